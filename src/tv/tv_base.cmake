@@ -2,6 +2,7 @@
 # FormatStr); included by CMakeLists.txt in this folder.
 set(tv_base_sources
   collection.cpp
+  formatstr.cpp
   stream.cpp
   stream_types.cpp
   stringlist.cpp
