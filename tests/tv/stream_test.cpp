@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/fault_io.h"
 #include "tv/collection.h"
 #include "tv/stream_testutil.h"
 
@@ -333,6 +334,43 @@ TEST_F(StreamTest, FileOpenModesAndErrors) {
   EXPECT_EQ(check.ReadStr(), "de");
   EXPECT_EQ(check.Remaining(), 0);
   EXPECT_EQ(check.Status(), stOk);
+}
+
+// Failed transfers of the file door set the stream's error with the DOS code; the
+// failure of a buffered write shows at the flush that sends it.
+TEST_F(StreamTest, FailingTransfersSetTheError) {
+  ScratchDir dir;
+  std::string path = dir.Path("faults");
+  {
+    TBufStream s(path, stCreate);
+    s.WriteStr("0123456789");
+  }
+  struct Case {
+    const char* what;
+    IoOp op;
+    int err;
+    int status;
+    int32_t info;
+  };
+  const Case cases[] = {
+      {"open", IoOp::kOpen, EACCES, stInitError, kDosAccessDenied},
+      {"read", IoOp::kRead, EIO, stReadError, kDosGeneralFailure},
+      {"write", IoOp::kWrite, ENOSPC, stWriteError, kDosDiskFull},
+      {"truncate", IoOp::kTruncate, EPERM, stWriteError, kDosAccessDenied},
+  };
+  for (const Case& c : cases) {
+    FaultInjectingIo faulty;
+    ScopedFileIo use(faulty);
+    faulty.FailCalls(c.op, 1, -1, c.err);
+    TBufStream s(path, stOpen, 4);
+    (void)s.ReadStr();
+    s.Seek(0);
+    s.Write8(9);
+    s.Flush();
+    s.Truncate();
+    EXPECT_EQ(s.Status(), c.status) << c.what;
+    EXPECT_EQ(s.ErrorInfo(), c.info) << c.what;
+  }
 }
 
 TEST_F(StreamTest, ObjectsRoundTripThroughAFile) {
