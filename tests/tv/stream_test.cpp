@@ -239,6 +239,17 @@ TEST_F(StreamTest, PutRefusesUnregisteredTypes) {
   }
 }
 
+TEST_F(StreamTest, RegistryRefusesTakenNumbersAndZero) {
+  auto other = [](TStream&) -> TObject* { return nullptr; };
+  EXPECT_TRUE(RegisterType(NamedNode::kType, "NamedNode", &NamedNode::Build));  // again: fine
+  EXPECT_FALSE(RegisterType(NamedNode::kType, "Other", +other));
+  EXPECT_FALSE(RegisterType(kStreamTStringCollection, "Other", +other));
+  EXPECT_FALSE(RegisterType(0, "Zero", +other));
+  ASSERT_NE(FindStreamType(NamedNode::kType), nullptr);
+  EXPECT_EQ(FindStreamType(NamedNode::kType)->load, &NamedNode::Build);
+  EXPECT_EQ(FindStreamType(9999), nullptr);
+}
+
 TEST_F(StreamTest, RandomGarbageNeverCrashes) {
   std::mt19937 rng(12345);
   const uint32_t types[] = {0, 50, 51, 52, NamedNode::kType, 77};
@@ -370,6 +381,19 @@ TEST_F(StreamTest, FailingTransfersSetTheError) {
     s.Truncate();
     EXPECT_EQ(s.Status(), c.status) << c.what;
     EXPECT_EQ(s.ErrorInfo(), c.info) << c.what;
+  }
+}
+
+TEST_F(StreamTest, FileNamesAreFoundWhateverTheirCase) {
+  ScratchDir dir;
+  {
+    TBufStream create(dir.Path("Velmora.LNG"), stCreate);
+    create.WriteStr("x");
+  }
+  for (const char* name : {"velmora.lng", "VELMORA.LNG"}) {
+    TBufStream s(dir.Path(name), stOpenRead);
+    EXPECT_EQ(s.Status(), stOk) << name;
+    EXPECT_EQ(s.ReadStr(), "x") << name;
   }
 }
 
