@@ -133,6 +133,9 @@ bool FileExists(std::string_view name);
 std::int64_t GetFileSize(std::string_view name);
 // True when the name is an existing file or directory.
 bool PathExists(std::string_view name);
+// The modification time of an existing file or directory as a DOS packed local date and
+// time; false (and `packed` untouched) when the name names nothing.
+[[nodiscard]] bool GetPackedFileTime(std::string_view name, std::uint32_t* packed);
 // Makes every missing directory of the path, outermost first; true when the whole path
 // is a directory afterwards.
 bool MakeDirPath(std::string_view path);

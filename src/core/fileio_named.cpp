@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/fileio.h"
+#include "platform/clock.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
@@ -103,6 +104,13 @@ std::int64_t GetFileSize(std::string_view name) {
 }
 
 bool PathExists(std::string_view name) { return StatPath(ResolvedNative(name)).has_value(); }
+
+bool GetPackedFileTime(std::string_view name, std::uint32_t* packed) {
+  std::optional<PathInfo> info = StatPath(ResolvedNative(name));
+  if (!info) return false;
+  *packed = DosFileTime(info->modified);
+  return true;
+}
 
 bool MakeDirPath(std::string_view path) {
   std::string p = ResolvedNative(path);
