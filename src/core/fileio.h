@@ -59,7 +59,8 @@ class FileRecord {
   // Creates the file empty, truncating it when it exists. One attempt.
   [[nodiscard]] bool Rewrite(std::uint32_t record_size = 1);
   // Reads up to `count` records at the current position with the retry rule; `got`
-  // gets the whole records read. A short read at the end of the file is no error.
+  // (may be null) gets the whole records read. A short read at the end of the file is
+  // no error.
   [[nodiscard]] bool RetryBlockRead(void* dest, std::size_t count, std::size_t* got);
   // Writes `count` records at the current position with the retry rule.
   [[nodiscard]] bool RetryBlockWrite(const void* src, std::size_t count);

@@ -37,6 +37,14 @@ int DosCode(int result) { return result < 0 ? DosErrorFromErrno(-result) : kDosO
 
 std::string ResolvedNative(std::string_view name) { return ResolveExistingPath(name); }
 
+// Makes a rename in `dir` durable; failures change nothing for the caller.
+void SyncDirectory(const std::string& dir) {
+  const int fd = CurrentFileIo().Open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) return;
+  (void)CurrentFileIo().Sync(fd);
+  (void)CurrentFileIo().Close(fd);
+}
+
 }  // namespace
 
 int ReadFileBlockAt(std::string_view name, void* dest, std::size_t count, std::int64_t position) {
@@ -170,7 +178,8 @@ int ReplaceFile(std::string_view from, std::string_view to) {
 int WriteFileAtomically(std::string_view name, std::string_view contents) {
   const std::string target = ResolvedNative(name);
   const std::size_t slash = target.rfind('/');
-  const std::string temp = UniqueTempName(slash == std::string::npos ? "" : target.substr(0, slash));
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string temp = UniqueTempName(dir);
   if (temp.empty()) return kDosCannotMake;
   FileRecord f;
   (void)f.AssignChecked(temp);
@@ -181,6 +190,8 @@ int WriteFileAtomically(std::string_view name, std::string_view contents) {
   if (error != kDosOk) {
     f.Close();
     (void)CurrentFileIo().Unlink(temp.c_str());
+  } else {
+    SyncDirectory(dir);
   }
   return error;
 }

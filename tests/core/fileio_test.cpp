@@ -414,8 +414,9 @@ class LockHolder {
   }
   ~LockHolder() {
     Release();
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    // Closing our ends also ends a child that never got its lock: its read sees EOF.
     for (int fd : {to_child_[0], to_child_[1], to_parent_[0], to_parent_[1]}) ::close(fd);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
   }
   bool locked() const { return locked_; }
   // Tells the child to unlock and waits until it has.
@@ -428,6 +429,8 @@ class LockHolder {
 
  private:
   [[noreturn]] void RunChild(const std::string& path, std::uint32_t offset, std::uint32_t length) {
+    ::close(to_child_[1]);
+    ::close(to_parent_[0]);
     const int fd = ::open(path.c_str(), O_RDWR);
     struct flock fl {};
     fl.l_type = F_WRLCK;
