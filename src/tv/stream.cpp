@@ -2,6 +2,8 @@
 // and buffered file streams.
 #include "tv/stream.h"
 
+#include "platform/dos_error.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -230,23 +232,10 @@ void TMemoryStream::Truncate() {
 
 // ---- TBufStream --------------------------------------------------------------------
 
-int32_t DosErrorFromErrno(int err) {
-  switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY: return 5;
-    case EBADF: return 6;
-    case ENOSPC: return kStreamInfoWriteFault;
-    default: return 31;  // general failure
-  }
+// The stream's error info for an errno: the platform's DOS code, except that a full
+// disk is the stream's own write fault.
+int32_t StreamErrorFromErrno(int err) {
+  return err == ENOSPC ? kStreamInfoWriteFault : DosErrorFromErrno(err);
 }
 
 namespace {
@@ -298,7 +287,7 @@ TBufStream::~TBufStream() {
   ::close(fd_);
 }
 
-void TBufStream::FailFromErrno(int code) { Error(code, DosErrorFromErrno(errno)); }
+void TBufStream::FailFromErrno(int code) { Error(code, StreamErrorFromErrno(errno)); }
 
 bool TBufStream::ReadAt(int64_t off, uint8_t* dst, size_t count, size_t* got) {
   *got = 0;

@@ -283,8 +283,8 @@ class TBufStream : public TStream {
   bool dirty_ = false;   // buf_[0, buf_len_) differs from the file
 };
 
-// The DOS error code for an errno value (2 file not found, 3 path not found, 4 too many
-// open files, 5 access denied, ...), as the callers of the file layer expect them.
-int32_t DosErrorFromErrno(int err);
+// The error info a file stream records for an errno: the platform's DOS code (2 file
+// not found, 5 access denied, ...), a full disk as the stream's write fault.
+int32_t StreamErrorFromErrno(int err);
 
 }  // namespace velmora
