@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/temp_dir_testutil.h"
+
 namespace velmora {
 namespace {
 
@@ -26,8 +28,9 @@ std::string ReadAll(int fd) {
   return s;
 }
 
-// Runs build/velmora with the arguments; stdin is /dev/null, stdout and stderr pipes.
-RunResult RunProgram(const std::vector<std::string>& args) {
+// Runs build/velmora with the arguments (and $VELMORA when `home` is not empty); stdin
+// is /dev/null, stdout and stderr are pipes.
+RunResult RunProgram(const std::vector<std::string>& args, const std::string& home = "") {
   const std::string program = std::string(VELMORA_BUILD_DIR) + "/velmora";
   int out[2], err[2];
   RunResult r;
@@ -42,6 +45,7 @@ RunResult RunProgram(const std::vector<std::string>& args) {
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (!home.empty()) ::setenv("VELMORA", home.c_str(), 1);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
@@ -81,6 +85,15 @@ TEST(MainProgramTest, WithoutUsageSwitchItSaysItIsNotCompleteAndEndsWithZero) {
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
   ASSERT_FALSE(r.out.empty());
   EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);   // one line
+}
+
+TEST(MainProgramTest, ANormalEndErasesBlockTmpInTheHomeDirectory) {
+  testing::TempDir home;
+  testing::PutFile(home / "Block.tmp", "clipboard");
+  EXPECT_EQ(RunProgram({"-?"}, home.path()).exit_code, 0);
+  EXPECT_EQ(testing::GetFile(home / "Block.tmp"), "clipboard");   // the usage run stops first
+  EXPECT_EQ(RunProgram({}, home.path()).exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists(home / "Block.tmp"));
 }
 
 }  // namespace
