@@ -10,8 +10,9 @@
 //    public:
 //     uint32_t StreamType() const override { return 157; }
 //     void Store(TStream& s) const override { s.WriteStr(first); s.WriteStr(second); }
-//     static TObject* Load(TStream& s) { ... }
+//     static TObject* Build(TStream& s) { ... }
 //   };
+//   if (!RegisterType(157, "Pair", &Pair::Build)) ...
 #pragma once
 
 #include <cstdint>

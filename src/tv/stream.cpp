@@ -2,10 +2,7 @@
 // and buffered file streams.
 #include "tv/stream.h"
 
-#include "platform/dos_error.h"
-
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +11,8 @@
 #include <map>
 
 #include "core/byteorder.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
 
 namespace velmora {
 
@@ -232,12 +231,6 @@ void TMemoryStream::Truncate() {
 
 // ---- TBufStream --------------------------------------------------------------------
 
-// The stream's error info for an errno: the platform's DOS code, except that a full
-// disk is the stream's own write fault.
-int32_t StreamErrorFromErrno(int err) {
-  return err == ENOSPC ? kStreamInfoWriteFault : DosErrorFromErrno(err);
-}
-
 namespace {
 
 int OpenFlags(uint16_t mode) {
@@ -255,8 +248,8 @@ int OpenFlags(uint16_t mode) {
 bool ParentMissing(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return false;
-  struct stat st {};
-  return ::stat(path.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+  auto info = StatPath(path.substr(0, slash));
+  return !info || !info->is_directory;
 }
 
 }  // namespace
@@ -268,53 +261,60 @@ TBufStream::TBufStream(const std::string& path, uint16_t mode, size_t buf_size)
     Error(stInitError, kStreamInfoInvalidAccess);
     return;
   }
-  do {
-    fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) {
-    if (errno == ENOENT && ParentMissing(path)) Error(stInitError, 3);
-    else FailFromErrno(stInitError);
+  std::string name = ResolveExistingPath(path);
+  int fd = CurrentFileIo().Open(name.c_str(), flags, 0666);
+  if (fd < 0) {
+    if (fd == -ENOENT && ParentMissing(name)) Error(stInitError, kDosPathNotFound);
+    else Fail(stInitError, fd);
     return;
   }
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) FailFromErrno(stInitError);
-  else file_size_ = st.st_size;
+  fd_ = fd;
+  int64_t size = CurrentFileIo().Size(fd_);
+  if (size < 0) Fail(stInitError, size);
+  else file_size_ = size;
 }
 
 TBufStream::~TBufStream() {
   if (fd_ < 0) return;
   Flush();
-  ::close(fd_);
+  (void)CurrentFileIo().Close(fd_);
 }
 
-void TBufStream::FailFromErrno(int code) { Error(code, StreamErrorFromErrno(errno)); }
+void TBufStream::Fail(int code, int64_t negated_errno) {
+  Error(code, DosErrorFromErrno(static_cast<int>(-negated_errno)));
+}
 
 bool TBufStream::ReadAt(int64_t off, uint8_t* dst, size_t count, size_t* got) {
   *got = 0;
-  while (*got < count) {
-    ssize_t n = ::pread(fd_, dst + *got, count - *got, off + static_cast<int64_t>(*got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      FailFromErrno(stReadError);
-      return false;
-    }
-    if (n == 0) break;
-    *got += static_cast<size_t>(n);
+  FileIo& io = CurrentFileIo();
+  int64_t r = io.Seek(fd_, off, SEEK_SET);
+  while (r >= 0 && *got < count) {
+    r = io.Read(fd_, dst + *got, count - *got);
+    if (r == 0) break;
+    if (r > 0) *got += static_cast<size_t>(r);
+  }
+  if (r < 0) {
+    Fail(stReadError, r);
+    return false;
   }
   return true;
 }
 
 bool TBufStream::WriteAt(int64_t off, const uint8_t* src, size_t count) {
+  FileIo& io = CurrentFileIo();
+  int64_t r = io.Seek(fd_, off, SEEK_SET);
   size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::pwrite(fd_, src + done, count - done, off + static_cast<int64_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n < 0) FailFromErrno(stWriteError);
-      else Error(stWriteError, kStreamInfoWriteFault);
+  while (r >= 0 && done < count) {
+    r = io.Write(fd_, src + done, count - done);
+    if (r == 0) {
+      Error(stWriteError, kStreamInfoWriteFault);
       return false;
     }
-    done += static_cast<size_t>(n);
+    if (r > 0) done += static_cast<size_t>(r);
+  }
+  if (r < 0) {
+    Fail(stWriteError, r);
+    return false;
   }
   file_size_ = std::max(file_size_, off + static_cast<int64_t>(count));
   return true;
@@ -343,9 +343,11 @@ void TBufStream::FillBuffer() {
 void TBufStream::Read(void* buf, size_t count) {
   auto* dst = static_cast<uint8_t*>(buf);
   size_t done = 0;
-  while (ok() && fd_ >= 0 && done < count) {
+  if (fd_ < 0) Error(stError, kDosInvalidHandle);
+  while (ok() && done < count) {
     if (!InBuffer()) {
       if (buf_.empty() || count - done >= buf_.size()) {
+        // A large read bypasses the buffer.
         Flush();
         size_t got = 0;
         if (!ReadAt(pos_, dst + done, count - done, &got)) break;
@@ -355,23 +357,19 @@ void TBufStream::Read(void* buf, size_t count) {
         break;
       }
       FillBuffer();
+      if (ok() && buf_len_ == 0) Error(stReadError, kStreamInfoReadPastEnd);
       if (!ok()) break;
-      if (buf_len_ == 0) {
-        Error(stReadError, kStreamInfoReadPastEnd);
-        break;
-      }
     }
     size_t n = std::min(count - done, static_cast<size_t>(buf_off_ + buf_len_ - pos_));
     std::memcpy(dst + done, buf_.data() + (pos_ - buf_off_), n);
     done += n;
     pos_ += static_cast<int64_t>(n);
   }
-  if (fd_ < 0) Error(stError, 6);
   if (done < count) std::memset(dst + done, 0, count - done);
 }
 
 void TBufStream::Write(const void* buf, size_t count) {
-  if (fd_ < 0) Error(stError, 6);
+  if (fd_ < 0) Error(stError, kDosInvalidHandle);
   const auto* src = static_cast<const uint8_t*>(buf);
   size_t done = 0;
   while (ok() && done < count) {
@@ -381,6 +379,7 @@ void TBufStream::Write(const void* buf, size_t count) {
       Flush();
       DropBuffer();
       if (buf_.empty() || count - done >= buf_.size()) {
+        // A large write bypasses the buffer.
         if (WriteAt(pos_, src + done, count - done)) pos_ += static_cast<int64_t>(count - done);
         return;
       }
@@ -403,7 +402,7 @@ int64_t TBufStream::GetSize() {
 void TBufStream::Seek(int64_t pos) {
   if (!ok()) return;
   if (pos < 0 || fd_ < 0) {
-    Error(stError, fd_ < 0 ? 6 : 0);
+    Error(stError, fd_ < 0 ? kDosInvalidHandle : kDosSeekError);
     return;
   }
   pos_ = pos;
@@ -413,8 +412,9 @@ void TBufStream::Truncate() {
   if (!ok() || fd_ < 0) return;
   Flush();
   if (!ok()) return;
-  if (::ftruncate(fd_, pos_) != 0) {
-    FailFromErrno(stWriteError);
+  int r = CurrentFileIo().Truncate(fd_, pos_);
+  if (r < 0) {
+    Fail(stWriteError, r);
     return;
   }
   file_size_ = pos_;

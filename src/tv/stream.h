@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_error.h"
 #include "tv/object.h"
 
 namespace velmora {
@@ -49,11 +50,11 @@ inline constexpr uint16_t stOpen = 0x3D02;       // existing file, read and writ
 
 // ErrorInfo values set by the stream itself; after a failed system call ErrorInfo holds
 // the DOS error code of that failure (2 file not found, 5 access denied, ...).
-inline constexpr int32_t kStreamInfoInvalidAccess = 12;  // unknown open mode
-inline constexpr int32_t kStreamInfoInvalidData = 13;    // corrupt count, length or reference
-inline constexpr int32_t kStreamInfoTooDeep = 14;        // objects nested beyond kMaxObjectDepth
-inline constexpr int32_t kStreamInfoReadPastEnd = 100;
-inline constexpr int32_t kStreamInfoWriteFault = 101;
+inline constexpr int32_t kStreamInfoInvalidAccess = kDosInvalidAccess;  // unknown open mode
+inline constexpr int32_t kStreamInfoInvalidData = 13;  // corrupt count, length or reference
+inline constexpr int32_t kStreamInfoTooDeep = 14;      // objects nested beyond kMaxObjectDepth
+inline constexpr int32_t kStreamInfoReadPastEnd = kDosReadPastEnd;
+inline constexpr int32_t kStreamInfoWriteFault = kDosDiskFull;  // a write that wrote nothing
 
 // Objects stored inside objects deeper than this are treated as corrupt data.
 inline constexpr int kMaxObjectDepth = 64;
@@ -249,8 +250,11 @@ class TMemoryStream : public TStream {
 
 // A file opened with one of the open modes above and read and written through a buffer
 // of buf_size bytes (0: every Read and Write goes to the file directly). Data still in
-// the buffer is written by Flush, Seek beyond the buffer, and the destructor (RAII: the
-// descriptor is closed there). A failed open sets stInitError with the DOS code.
+// the buffer is written by Flush, by a move beyond the buffer, and by the destructor
+// (RAII: the descriptor is closed there). The name is found whatever its case when it
+// does not exist as written ('\' counts as '/'). All transfers go through the platform's
+// file door (CurrentFileIo), so tests can make them fail. A failed open sets
+// stInitError, a failed transfer stReadError or stWriteError, with the DOS code.
 class TBufStream : public TStream {
  public:
   TBufStream(const std::string& path, uint16_t mode, size_t buf_size = 4096);
@@ -270,7 +274,7 @@ class TBufStream : public TStream {
   bool InBuffer() const { return pos_ >= buf_off_ && pos_ < buf_off_ + buf_len_; }
   void FillBuffer();
   void DropBuffer();
-  void FailFromErrno(int code);
+  void Fail(int code, int64_t negated_errno);
   bool ReadAt(int64_t off, uint8_t* dst, size_t count, size_t* got);
   bool WriteAt(int64_t off, const uint8_t* src, size_t count);
 
@@ -282,9 +286,5 @@ class TBufStream : public TStream {
   int64_t buf_len_ = 0;  // valid bytes in buf_
   bool dirty_ = false;   // buf_[0, buf_len_) differs from the file
 };
-
-// The error info a file stream records for an errno: the platform's DOS code (2 file
-// not found, 5 access denied, ...), a full disk as the stream's write fault.
-int32_t StreamErrorFromErrno(int err);
 
 }  // namespace velmora

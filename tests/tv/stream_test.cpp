@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/fault_io.h"
 #include "tv/collection.h"
 #include "tv/stream_testutil.h"
 
@@ -238,6 +239,17 @@ TEST_F(StreamTest, PutRefusesUnregisteredTypes) {
   }
 }
 
+TEST_F(StreamTest, RegistryRefusesTakenNumbersAndZero) {
+  auto other = [](TStream&) -> TObject* { return nullptr; };
+  EXPECT_TRUE(RegisterType(NamedNode::kType, "NamedNode", &NamedNode::Build));  // again: fine
+  EXPECT_FALSE(RegisterType(NamedNode::kType, "Other", +other));
+  EXPECT_FALSE(RegisterType(kStreamTStringCollection, "Other", +other));
+  EXPECT_FALSE(RegisterType(0, "Zero", +other));
+  ASSERT_NE(FindStreamType(NamedNode::kType), nullptr);
+  EXPECT_EQ(FindStreamType(NamedNode::kType)->load, &NamedNode::Build);
+  EXPECT_EQ(FindStreamType(9999), nullptr);
+}
+
 TEST_F(StreamTest, RandomGarbageNeverCrashes) {
   std::mt19937 rng(12345);
   const uint32_t types[] = {0, 50, 51, 52, NamedNode::kType, 77};
@@ -333,6 +345,56 @@ TEST_F(StreamTest, FileOpenModesAndErrors) {
   EXPECT_EQ(check.ReadStr(), "de");
   EXPECT_EQ(check.Remaining(), 0);
   EXPECT_EQ(check.Status(), stOk);
+}
+
+// Failed transfers of the file door set the stream's error with the DOS code; the
+// failure of a buffered write shows at the flush that sends it.
+TEST_F(StreamTest, FailingTransfersSetTheError) {
+  ScratchDir dir;
+  std::string path = dir.Path("faults");
+  {
+    TBufStream s(path, stCreate);
+    s.WriteStr("0123456789");
+  }
+  struct Case {
+    const char* what;
+    IoOp op;
+    int err;
+    int status;
+    int32_t info;
+  };
+  const Case cases[] = {
+      {"open", IoOp::kOpen, EACCES, stInitError, kDosAccessDenied},
+      {"read", IoOp::kRead, EIO, stReadError, kDosGeneralFailure},
+      {"write", IoOp::kWrite, ENOSPC, stWriteError, kDosDiskFull},
+      {"truncate", IoOp::kTruncate, EPERM, stWriteError, kDosAccessDenied},
+  };
+  for (const Case& c : cases) {
+    FaultInjectingIo faulty;
+    ScopedFileIo use(faulty);
+    faulty.FailCalls(c.op, 1, -1, c.err);
+    TBufStream s(path, stOpen, 4);
+    (void)s.ReadStr();
+    s.Seek(0);
+    s.Write8(9);
+    s.Flush();
+    s.Truncate();
+    EXPECT_EQ(s.Status(), c.status) << c.what;
+    EXPECT_EQ(s.ErrorInfo(), c.info) << c.what;
+  }
+}
+
+TEST_F(StreamTest, FileNamesAreFoundWhateverTheirCase) {
+  ScratchDir dir;
+  {
+    TBufStream create(dir.Path("Velmora.LNG"), stCreate);
+    create.WriteStr("x");
+  }
+  for (const char* name : {"velmora.lng", "VELMORA.LNG"}) {
+    TBufStream s(dir.Path(name), stOpenRead);
+    EXPECT_EQ(s.Status(), stOk) << name;
+    EXPECT_EQ(s.ReadStr(), "x") << name;
+  }
 }
 
 TEST_F(StreamTest, ObjectsRoundTripThroughAFile) {
