@@ -3,10 +3,10 @@
 #include "setup/setup_record.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "core/byteorder.h"
+#include "core/strutil.h"
 
 namespace velmora {
 namespace {
@@ -267,28 +267,6 @@ Block EditorImage(const EditorSetup& e) {
   return b;
 }
 
-// The number a settings text holds: optional sign, decimal digits or "$" and hex digits;
-// anything malformed reads as 0, as the platform's conversion does.
-long TextNumber(const std::string& s) {
-  size_t i = 0;
-  bool neg = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
-  int base = 10;
-  if (i < s.size() && s[i] == '$') { base = 16; ++i; }
-  if (i == s.size()) return 0;
-  long v = 0;
-  for (; i < s.size(); ++i) {
-    int d = std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0'
-            : (base == 16 && std::isxdigit(static_cast<unsigned char>(s[i])))
-                ? std::tolower(static_cast<unsigned char>(s[i])) - 'a' + 10
-                : -1;
-    if (d < 0) return 0;
-    v = v * base + d;
-    if (v > 1000000) return neg ? -1000000 : 1000000;
-  }
-  return neg ? -v : v;
-}
-
 }  // namespace
 
 const TextPalette& StandardTextPalette() {
@@ -397,7 +375,7 @@ std::string RepairAppPalette(std::string stored) {
 }
 
 int TabSizeValue(const EditorSetup& editor) {
-  return static_cast<int>(std::clamp(TextNumber(editor.TabSize), 1L, 99L));
+  return static_cast<int>(std::clamp(StrToInt(editor.TabSize), 1, 99));
 }
 
 void ClampSetupRecord(SetupRecord& rec) {
@@ -425,7 +403,7 @@ void ClampEditorSetup(EditorSetup& editor) {
   if (p[0] > p[1]) p[0] = 0;
   if (p[2] > p[1]) p[2] = 0;
   int tab = TabSizeValue(editor);
-  if (TextNumber(editor.TabSize) != tab) editor.TabSize = std::to_string(tab);
+  if (StrToInt(editor.TabSize) != tab) editor.TabSize = std::to_string(tab);
 }
 
 }  // namespace velmora
