@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/strutil.h"
 #include "msgbase/msgdir/msgdir_format.h"
 
 namespace velmora::msgdir {
@@ -29,18 +30,6 @@ std::string MonthDigits(std::string_view name) {
     }
   }
   return "00";
-}
-
-// Decimal value of a short text of digits; anything malformed reads as 0.
-int SmallNumber(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  if (s.empty()) return 0;
-  int v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return 0;
-    v = v * 10 + (c - '0');
-  }
-  return v;
 }
 
 std::string Padded(std::string_view s, size_t n) {
@@ -81,7 +70,7 @@ bool ParseMsgDate(std::string_view date_time, std::string* date, std::string* ti
 
 std::string DateFieldText(std::string_view mm_dd_yy) {
   const std::string s = Padded(mm_dd_yy, 8);
-  int month = SmallNumber(s.substr(0, 2));
+  int month = StrToNum(s.substr(0, 2));
   std::string name = month >= 1 && month <= 12 ? kMonths[month - 1] : "???";
   return s.substr(3, 2) + " " + name + " " + s.substr(6, 2) + "  ";
 }
@@ -94,12 +83,12 @@ ComposedDateTime DecodeComposeDate(std::string_view mm_dd_yy, std::string_view h
   const std::string d = Padded(mm_dd_yy, 8);
   const std::string t = Padded(hh_mm, 5);
   ComposedDateTime r;
-  int yy = SmallNumber(d.substr(6, 2));
+  int yy = StrToNum(d.substr(6, 2));
   r.year = yy < 80 ? 2000 + yy : 1900 + yy;
-  r.month = SmallNumber(d.substr(0, 2));
-  r.day = SmallNumber(d.substr(3, 2));
-  r.hour = SmallNumber(t.substr(0, 2));
-  r.minute = SmallNumber(t.substr(3, 2));
+  r.month = StrToNum(d.substr(0, 2));
+  r.day = StrToNum(d.substr(3, 2));
+  r.hour = StrToNum(t.substr(0, 2));
+  r.minute = StrToNum(t.substr(3, 2));
   return r;
 }
 
