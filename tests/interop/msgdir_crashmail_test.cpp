@@ -95,7 +95,7 @@ class MsgDirCrashmail : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(CrashmailRig::Installed()) << CrashmailRig::kMissing;
-    ASSERT_TRUE(dir_.ok());
+    ASSERT_FALSE(dir_.path().empty());
     rig_.SetNetmail("MSG", dir_ / "netmail");
     rig_.AddEchoArea(kEchoTag, "MSG", dir_ / "echo");
   }
