@@ -69,6 +69,15 @@ std::unique_ptr<AreaDef> AreaDefFromItem(const AreaItem& item) {
                                    item.AkaIndex, item.UudecodeMark);
 }
 
+void RefillAreaDefs(const AreaList& areas, TCollection& areaDefs) {
+  areaDefs.FreeAll();
+  for (const AreaItem* item : areas) {
+    if (item->Tag == "-" || item->Group == kGroupNotKept) continue;
+    TObject* def = AreaDefFromItem(*item).release();
+    if (areaDefs.Insert(def) < 0) delete def;
+  }
+}
+
 int AreaList::IndexOf(const AreaItem* item) const {
   auto it = std::find(order_.begin(), order_.end(), item);
   return it == order_.end() ? -1 : static_cast<int>(it - order_.begin());

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/textlines.h"
+#include "tv/collection.h"
 #include "tv/object.h"
 #include "tv/stream.h"
 
@@ -129,5 +130,10 @@ class AreaList {
   std::vector<AreaItem*> order_;
   std::deque<std::unique_ptr<AreaItem>> owned_;
 };
+
+// The definitions kept for the next run: `areaDefs` is emptied (its items freed) and
+// refilled, in list order, with every area whose tag is not "-" and whose group is not
+// "!". The counters, marks and selection are not kept.
+void RefillAreaDefs(const AreaList& areas, TCollection& areaDefs);
 
 }  // namespace velmora
