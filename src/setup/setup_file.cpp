@@ -17,6 +17,7 @@
 #include "core/errors.h"
 #include "core/fileio.h"
 #include "core/strutil.h"
+#include "setup/startup.h"
 #include "tv/stream.h"
 
 namespace velmora {
@@ -275,5 +276,9 @@ void DisposeSetupLists(SetupData& setup) {
   setup.Lists = SetupLists{};
   setup.Areas.FreeAll();
 }
+
+SetupLoadResult LoadSetup() { return LoadSetup(GlobalSetup(), {CfgName, HomeDir}); }
+int SaveSetup() { return SaveSetup(GlobalSetup(), {CfgName, HomeDir}); }
+void DisposeSetupLists() { DisposeSetupLists(GlobalSetup()); }
 
 }  // namespace velmora

@@ -48,6 +48,8 @@ struct SetupData {
   std::string AppPalette = DefaultAppPalette();
   std::array<std::string, kColorGroupSlotCount> ColorGroupSlots;
   SetupLists Lists;
+  // 1 when the tosser configuration found at this start was fastecho.cfg; not stored.
+  uint8_t TosserIsFastEcho = 0;
   // The areas of the run; built at start-up, not stored here (AreaDefs is).
   AreaList Areas;
   // Set when the file at the setup name exists but could not be used: the next save
@@ -91,6 +93,12 @@ SetupLoadResult LoadSetup(SetupData& setup, const SetupPaths& paths);
 // Writes the whole file anew, then saves the address book (also when the file could not
 // be written). 0 or the DOS code of the failed step.
 [[nodiscard]] int SaveSetup(SetupData& setup, const SetupPaths& paths);
+
+// The same for the setup of the run: GlobalSetup() with the start-up's CfgName and
+// HomeDir.
+SetupLoadResult LoadSetup();
+[[nodiscard]] int SaveSetup();
+void DisposeSetupLists();
 
 // The file's bytes in memory, for the two functions above and for tests.
 std::vector<uint8_t> EncodeSetupFile(SetupData& setup);
