@@ -17,6 +17,7 @@
 #include "core/errors.h"
 #include "core/fileio.h"
 #include "core/strutil.h"
+#include "setup/setup_items.h"
 #include "setup/startup.h"
 #include "tv/stream.h"
 
@@ -203,6 +204,9 @@ void SetFirstRunSetup(SetupData& setup, const std::string& homeDir) {
 
 SetupLoadResult DecodeSetupFile(std::span<const uint8_t> bytes, SetupData& setup,
                                 const std::string& homeDir) {
+  // Without the item types registered every list would read as damaged, and the user's
+  // file would go to a backup at the next save; registering twice is harmless.
+  RegisterSetupStreamTypes();
   ByteReader r(bytes);
   if (r.Bytes(sf::kSignature.size()) != sf::kSignature) {
     SetFirstRunSetup(setup, homeDir);
