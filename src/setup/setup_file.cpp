@@ -226,7 +226,7 @@ SetupLoadResult DecodeSetupFile(std::span<const uint8_t> bytes, SetupData& setup
   return whole ? SetupLoadResult::kLoaded : SetupLoadResult::kDamaged;
 }
 
-std::vector<uint8_t> EncodeSetupFile(SetupData& setup) {
+bool EncodeSetupFile(SetupData& setup, std::vector<uint8_t>& bytes) {
   CreateMissingSetupLists(setup.Lists);
   StoreFromSlots(setup);
   ByteWriter w;
@@ -241,8 +241,17 @@ std::vector<uint8_t> EncodeSetupFile(SetupData& setup) {
   w.Bytes(EncodeInterfaceSetup(setup.Interface));
   w.Bytes(EncodeEditorSetup(setup.Editor));
   WriteCounted(w, setup.AppPalette, kMaxStreamString);
-  w.Bytes(WriteSetupLists(setup.Lists));
-  return w.Take();
+  std::vector<uint8_t> lists;
+  bool ok = WriteSetupLists(setup.Lists, lists);
+  w.Bytes(lists);
+  bytes = w.Take();
+  return ok;
+}
+
+std::vector<uint8_t> EncodeSetupFile(SetupData& setup) {
+  std::vector<uint8_t> bytes;
+  (void)EncodeSetupFile(setup, bytes);
+  return bytes;
 }
 
 SetupLoadResult LoadSetup(SetupData& setup, const SetupPaths& paths) {
@@ -264,8 +273,8 @@ SetupLoadResult LoadSetup(SetupData& setup, const SetupPaths& paths) {
 }
 
 int SaveSetup(SetupData& setup, const SetupPaths& paths) {
-  std::vector<uint8_t> bytes = EncodeSetupFile(setup);
-  int e = KeepBackup(setup, paths.CfgName);
+  std::vector<uint8_t> bytes;
+  int e = EncodeSetupFile(setup, bytes) ? KeepBackup(setup, paths.CfgName) : kSetupUnstorableItem;
   if (e == kDosOk) {
     PrivateFileMode private_mode;
     e = WriteFileAtomically(paths.CfgName,

@@ -43,7 +43,10 @@ class SetupFile : public ::testing::Test {
 
 // The lists of one setup, each checked item by item, for round trips.
 void ExpectSameLists(SetupData& a, SetupData& b) {
-  EXPECT_EQ(WriteSetupLists(a.Lists), WriteSetupLists(b.Lists));
+  std::vector<uint8_t> la, lb;
+  ASSERT_TRUE(WriteSetupLists(a.Lists, la));
+  ASSERT_TRUE(WriteSetupLists(b.Lists, lb));
+  EXPECT_EQ(la, lb);
 }
 
 TEST_F(SetupFile, FirstRunFileHasItsBlocksAtThePublishedOffsets) {
@@ -223,6 +226,14 @@ TEST_F(SetupFile, FilesOfOlderBuildsAreConvertedAndWrittenInTheCurrentLayout) {
     EXPECT_EQ(again.LeftPanel, s.LeftPanel);
     EXPECT_EQ(EncodeSetupFile(again), now);
   }
+}
+
+// Run on its own (as ctest runs every case), nothing has registered the item types yet:
+// a load must still read the items rather than take the whole file for damaged.
+TEST(SetupFileAlone, LoadingNeedsNoEarlierRegistration) {
+  SetupData s;
+  EXPECT_EQ(DecodeSetupFile(OldBuildFile(140), s, kHome), SetupLoadResult::kLoaded);
+  EXPECT_EQ(ItemAt<AkaRecord>(*s.Lists.Akas, 0).Address, "2:5020/1");
 }
 
 // No list of a loaded setup is missing or holds a missing item, and the default group
@@ -470,6 +481,18 @@ TEST_F(SetupOnDisk, FailedSaveIsReportedAndLeavesTheOldFileWhole) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"address.lst", "velmora.cfg"}));  // no temp left
   }
   EXPECT_EQ(book_saves_, 4);  // the address book is saved every time
+}
+
+TEST_F(SetupOnDisk, ItemThatCannotBeStoredStopsTheSaveAndIsReported) {
+  SetupData s;
+  FillEverything(s);
+  ASSERT_EQ(SaveSetup(s, paths_), 0);
+  const std::vector<uint8_t> before = ReadFileBytes(paths_.CfgName);
+  // A stray object of a class without a stream type would cut the file short.
+  s.Lists.ReservedList->Insert(static_cast<TObject*>(new CheckItem("stray")));
+  EXPECT_EQ(SaveSetup(s, paths_), kSetupUnstorableItem);
+  EXPECT_EQ(ReadFileBytes(paths_.CfgName), before);
+  EXPECT_EQ(book_saves_, 2);
 }
 
 TEST_F(SetupOnDisk, BackupThatCannotBeMadeStopsTheSave) {
