@@ -13,6 +13,7 @@
 #include "platform/file_io.h"
 #include "setup/setup_bytes_testutil.h"
 #include "setup/setup_items.h"
+#include "setup/startup.h"
 #include "tv/stream.h"
 
 namespace velmora {
@@ -509,6 +510,21 @@ TEST_F(SetupOnDisk, BackupThatCannotBeMadeStopsTheSave) {
   EXPECT_NE(e, 0);
   EXPECT_EQ(ReadFileBytes(paths_.CfgName), Str("not a setup file"));
   EXPECT_TRUE(s.BackupPending);
+}
+
+TEST_F(SetupOnDisk, TheRunsSetupUsesTheStartupPaths) {
+  CfgName = paths_.CfgName;
+  HomeDir = paths_.HomeDir;
+  EXPECT_EQ(LoadSetup(), SetupLoadResult::kMissing);
+  ItemAt<AkaRecord>(*GlobalSetup().Lists.Akas, 0).Address = "2:5020/1";
+  GlobalSetup().Areas.Append(std::make_unique<AreaItem>());
+  EXPECT_EQ(SaveSetup(), 0);
+  EXPECT_EQ(LoadSetup(), SetupLoadResult::kLoaded);
+  EXPECT_EQ(ItemAt<AkaRecord>(*GlobalSetup().Lists.Akas, 0).Address, "2:5020/1");
+  EXPECT_EQ(GlobalSetup().Areas.Count(), 1);  // a second load leaves the areas of the run
+  DisposeSetupLists();
+  EXPECT_EQ(GlobalSetup().Areas.Count(), 0);
+  EXPECT_FALSE(GlobalSetup().Lists.Akas);
 }
 
 }  // namespace
