@@ -1,0 +1,64 @@
+// FidoNet 4D addresses: the record, its two text forms, the parser for what the user
+// types or the configuration holds (a default fills the parts left out), the partial
+// parser for control lines, and the reading of MSGID, INTL, FMPT and TOPT lines.
+//
+//   FidoAddr a;
+//   if (StrToAddr("1.5", FidoAddr{2, 100, 10, 0}, a)) AddrToStr(a);  // "2:100/1.5"
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/byteorder.h"
+
+namespace velmora {
+
+// Zone, Net, Node, Point; Point 0 is the node itself. Stored as four little-endian
+// 16-bit words in this order (8 bytes) wherever a record holds an address.
+struct FidoAddr {
+  uint16_t zone = 0;
+  uint16_t net = 0;
+  uint16_t node = 0;
+  uint16_t point = 0;
+
+  friend bool operator==(const FidoAddr&, const FidoAddr&) = default;
+};
+
+inline constexpr size_t kFidoAddrSize = 8;
+
+inline FidoAddr ReadFidoAddr(ByteReader& r) {
+  FidoAddr a;
+  a.zone = r.U16();
+  a.net = r.U16();
+  a.node = r.U16();
+  a.point = r.U16();
+  return a;
+}
+
+inline void WriteFidoAddr(ByteWriter& w, const FidoAddr& a) {
+  w.U16(a.zone);
+  w.U16(a.net);
+  w.U16(a.node);
+  w.U16(a.point);
+}
+
+// zone:net/node, then "." and the point when the point is not 0.
+std::string AddrToStr(const FidoAddr& a);
+// zone:net/node; the point is never shown.
+std::string AddrToStr3D(const FidoAddr& a);
+
+// Parses a full or partial address against Default (its zone, net and node fill what
+// the text leaves out). False when a given zone, net or node is malformed; a part above
+// 65535 is malformed.
+[[nodiscard]] bool StrToAddr(std::string_view s, const FidoAddr& def, FidoAddr& a);
+
+// Changes only the parts that the text gives (the form found in control lines).
+void ParseAddrInto(std::string_view s, FidoAddr& a);
+
+// Takes the addresses of one control line (01h MSGID:, INTL, FMPT, TOPT). Run on every
+// control line of a message in turn: INTL gives zone, net and node, FMPT and TOPT the
+// points, whatever their order.
+void ParseAddrKludge(std::string_view line, FidoAddr& orig, FidoAddr& dest);
+
+}  // namespace velmora

@@ -1,0 +1,65 @@
+// Directory listings with DOS masks.
+#include "platform/dir_list.h"
+
+#include <dirent.h>
+
+#include <memory>
+
+#include "platform/paths.h"
+
+namespace velmora {
+namespace {
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// Glob matching with '*' and '?'; greedy with one back-track point, linear in practice.
+bool GlobMatch(std::string_view mask, std::string_view name) {
+  std::size_t m = 0, n = 0;
+  std::size_t star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && (mask[m] == '?' || AsciiLower(mask[m]) == AsciiLower(name[n]))) {
+      ++m;
+      ++n;
+    } else if (m < mask.size() && mask[m] == '*') {
+      star = m++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      m = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+}  // namespace
+
+bool DosMaskMatch(std::string_view mask, std::string_view name) {
+  if (GlobMatch(mask, name)) return true;
+  if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" &&
+      name.find('.') == std::string_view::npos) {
+    return GlobMatch(mask.substr(0, mask.size() - 2), name);
+  }
+  return false;
+}
+
+std::vector<DirEntry> ListDirectory(const std::string& dir, std::string_view mask) {
+  std::vector<DirEntry> out;
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
+  if (!d) return out;
+  std::string prefix = dir.empty() ? std::string() : dir;
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  while (dirent* e = ::readdir(d.get())) {
+    std::string_view name(e->d_name);
+    if (name == "." || name == ".." || !DosMaskMatch(mask, name)) continue;
+    std::optional<PathInfo> info = StatPath(prefix + e->d_name);
+    if (!info) continue;
+    out.push_back(DirEntry{std::string(name), info->is_directory, info->is_regular,
+                           info->size, info->modified});
+  }
+  return out;
+}
+
+}  // namespace velmora
