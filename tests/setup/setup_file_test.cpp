@@ -381,7 +381,7 @@ class SetupOnDisk : public SetupFile {
   void SetUp() override {
     SetupFile::SetUp();
     ASSERT_FALSE(dir_.path().empty());
-    paths_ = {(dir_ / "velmora.cfg").string(), dir_.path().string() + "/"};
+    paths_ = {dir_ / "velmora.cfg", dir_.path() + "/"};
     book_ = dir_ / "address.lst";
     WriteFileBytes(book_, Bytes("01 02 03"));
     (void)SetAddressBookHooks({[this] { ++book_loads_; }, [this] { ++book_saves_; }});
@@ -395,7 +395,7 @@ class SetupOnDisk : public SetupFile {
 
   ScratchDir dir_;
   SetupPaths paths_;
-  fs::path book_;
+  std::string book_;
   int book_loads_ = 0;
   int book_saves_ = 0;
 };
