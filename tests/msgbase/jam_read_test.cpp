@@ -8,6 +8,7 @@
 
 #include "core/crc32.h"
 #include "msgbase/jam/jam_base.h"
+#include "msgbase/jam/jam_errors.h"
 #include "msgbase/jam_testutil.h"
 #include "platform/temp_dir_testutil.h"
 
@@ -159,9 +160,14 @@ TEST(JamRead, DamagedSubfieldLengthsAreBoundedByTheBytesRead) {
   JamBase c;
   c.SetPath(base);
   ASSERT_EQ(c.Open(), 0);
-  c.SeekMsg(1);
-  c.SeekNext();
-  EXPECT_FALSE(c.MsgFound());
+  c.SeekMsg(2);
+  ASSERT_TRUE(c.MsgFound());  // the counters agree with the index, which is trusted
+  c.ReadHeader(false);
+  EXPECT_EQ(c.last_error(), kJamCorrupt);
+  EXPECT_EQ(c.GetFrom(), "");
+  EXPECT_EQ(c.GetReplyTo(), 0);
+  c.ReadText();
+  EXPECT_TRUE(c.EndOfText());
 }
 
 // The real area: 9,151 headers walked forwards and backwards; every header and its

@@ -156,6 +156,11 @@ class JamBase : public MsgBase {
   // Index in memory: loaded at Open, re-read at every outermost Lock and when .jdx grew.
   int LoadIndex();
   int RefreshIndex();
+  int32_t HighInMemory() const;
+  // The index alone tells deleted messages apart when the base header's count of
+  // active messages equals the index records that point to a header (no header was
+  // marked deleted behind the index's back); otherwise headers are looked at too.
+  bool IndexTrusted() const { return live_records_ == base_hdr_.active_msgs; }
   const JamIndexRecord* RecordOf(int32_t num);
   bool IsDeletedAt(int32_t num);
   bool ProbeDeleted(uint32_t offset, bool* deleted);
@@ -186,6 +191,7 @@ class JamBase : public MsgBase {
   uint32_t seen_mod_counter_ = 0;  // ModCounter when we last read or wrote the index
   std::vector<JamIndexRecord> index_;
   uint64_t index_bytes_ = 0;
+  uint32_t live_records_ = 0;  // index records that point to a header
 
   // Header of the current message, or of the composed one between NewMsg and
   // SaveNewMsg/RewriteMsg (composing_ is then set).

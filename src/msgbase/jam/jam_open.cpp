@@ -1,6 +1,7 @@
 // JamBase: opening and closing, the update lock, and the index held in memory.
 #include <algorithm>
 
+
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/jam/jam_errors.h"
 
@@ -80,6 +81,8 @@ int JamBase::LoadIndex() {
   if (int rc = files_.ReadIndex(&bytes)) return rc;
   index_ = ParseJamIndex(bytes);
   index_bytes_ = bytes.size();
+  live_records_ = static_cast<uint32_t>(
+      std::count_if(index_.begin(), index_.end(), [](const auto& r) { return !r.deleted(); }));
   return 0;
 }
 
@@ -93,6 +96,8 @@ int JamBase::RefreshIndex() {
   if (int rc = files_.ReadIndexFrom(index_bytes_, &tail)) return rc;
   const auto more = ParseJamIndex(tail);
   index_.insert(index_.end(), more.begin(), more.end());
+  live_records_ += static_cast<uint32_t>(
+      std::count_if(more.begin(), more.end(), [](const auto& r) { return !r.deleted(); }));
   index_bytes_ += more.size() * kJamIndexRecordSize;
   return 0;
 }
@@ -103,16 +108,21 @@ const JamIndexRecord* JamBase::RecordOf(int32_t num) {
   return &index_[static_cast<size_t>(i)];
 }
 
+// The highest number as the file says now: records another program appended since the
+// index was read are taken in first.
 int32_t JamBase::GetHighMsgNum() {
   if (files_.is_open() && lock_count_ == 0) {
     if (int rc = RefreshIndex()) last_error_ = rc;
   }
+  return HighInMemory();
+}
+
+int32_t JamBase::HighInMemory() const {
   return static_cast<int32_t>(index_.size() + base_hdr_.base_msg_num) - 1;
 }
 
 bool JamBase::MsgFound() {
-  return cur_num_ >= static_cast<int32_t>(base_hdr_.base_msg_num) &&
-         cur_num_ <= GetHighMsgNum();
+  return cur_num_ >= static_cast<int32_t>(base_hdr_.base_msg_num) && cur_num_ <= HighInMemory();
 }
 
 int32_t JamBase::GetMsgCount(bool) { return static_cast<int32_t>(base_hdr_.active_msgs); }

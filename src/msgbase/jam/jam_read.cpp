@@ -98,7 +98,7 @@ bool JamBase::ProbeDeleted(uint32_t offset, bool* deleted) {
 bool JamBase::IsDeletedAt(int32_t num) {
   const JamIndexRecord* r = RecordOf(num);
   if (!r || r->deleted()) return true;
-  if (last_error_) return false;
+  if (last_error_ || IndexTrusted()) return false;
   bool deleted = false;
   if (!ProbeDeleted(r->hdr_offset, &deleted)) return false;
   return deleted;
@@ -152,6 +152,9 @@ void JamBase::ReadHeader(bool) {
       last_error_ = kJamCorrupt;
     } else if (int rc = ReadStoredHeader(r->hdr_offset, &h, &sf, nullptr)) {
       last_error_ = rc;
+    }
+    if (last_error_) {
+      hdr_ = JamMsgHeader{};  // nothing of the message before shows through
     } else {
       hdr_ = h;
       DecodeSubfields(sf);
@@ -254,20 +257,25 @@ void JamBase::SeekFirstFrom(int32_t n) {
 void JamBase::SeekLastUpTo(int32_t n) {
   InvalidateProbe();
   const int32_t base = static_cast<int32_t>(base_hdr_.base_msg_num);
-  cur_num_ = std::min(n, GetHighMsgNum());
+  cur_num_ = std::min(n, HighInMemory());
   if (cur_num_ < base - 1) cur_num_ = base - 1;
   while (cur_num_ >= base && IsDeletedAt(cur_num_)) --cur_num_;
 }
 
 void JamBase::StepNext() {
-  const int32_t high = GetHighMsgNum();
+  int32_t high = HighInMemory();
   if (cur_num_ <= high) ++cur_num_;
   while (cur_num_ <= high && IsDeletedAt(cur_num_)) ++cur_num_;
+  if (cur_num_ > high && high < GetHighMsgNum()) {
+    // Messages arrived meanwhile: go on into them.
+    high = HighInMemory();
+    while (cur_num_ <= high && IsDeletedAt(cur_num_)) ++cur_num_;
+  }
 }
 
 void JamBase::StepPrev() {
   const int32_t base = static_cast<int32_t>(base_hdr_.base_msg_num);
-  cur_num_ = std::min(cur_num_, GetHighMsgNum() + 1);
+  cur_num_ = std::min(cur_num_, HighInMemory() + 1);
   if (cur_num_ >= base) --cur_num_;
   while (cur_num_ >= base && IsDeletedAt(cur_num_)) --cur_num_;
 }
@@ -283,7 +291,7 @@ void JamBase::FindFirstTo(const std::string& name_a, const std::string& name_b) 
 void JamBase::FindNextTo() {
   const std::string up_a = UpStr(scan_names_[0]), up_b = UpStr(scan_names_[1]);
   ++cur_num_;
-  for (; cur_num_ <= GetHighMsgNum() && last_error_ == 0; ++cur_num_) {
+  for (const int32_t high = GetHighMsgNum(); cur_num_ <= high && last_error_ == 0; ++cur_num_) {
     const JamIndexRecord* r = RecordOf(cur_num_);
     if (!r || r->deleted() || (r->user_crc != scan_crcs_[0] && r->user_crc != scan_crcs_[1])) {
       continue;

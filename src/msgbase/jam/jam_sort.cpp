@@ -60,6 +60,7 @@ bool JamBase::SortMsgs(uint8_t mode) {
   }
   index_ = std::move(records);
   index_bytes_ = index_.size() * kJamIndexRecordSize;
+  live_records_ = static_cast<uint32_t>(index_.size());
   base_hdr_.base_msg_num = 1;
   base_hdr_.active_msgs = static_cast<uint32_t>(index_.size());
   ++base_hdr_.mod_counter;

@@ -161,6 +161,7 @@ MsgBaseCode JamBase::SaveNewMsg() {
   if (int rc = files_.AppendIndex(rec)) return rc;
   index_.push_back(rec);
   index_bytes_ += kJamIndexRecordSize;
+  ++live_records_;
   ++base_hdr_.active_msgs;
   ++base_hdr_.mod_counter;
   composing_ = false;
@@ -250,6 +251,7 @@ void JamBase::DeleteMsg() {
     return;
   }
   *IndexEntry(cur_num_) = gone;
+  if (live_records_ > 0) --live_records_;
 }
 
 void JamBase::MarkRead(bool save) {
