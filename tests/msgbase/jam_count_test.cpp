@@ -89,3 +89,23 @@ TEST(JamCount, PersonalListHoldsUnreadMessagesToTheUserOnce) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The personal scan: index CRCs first, then the recipient compared without case.
+TEST(JamCount, PersonalScanFindsMessagesToEitherName) {
+  TempDir dir;
+  JamBase b;
+  b.SetPath(WriteBase(dir, false));
+  ASSERT_EQ(b.Open(), 0);
+  std::vector<int32_t> found;
+  for (b.FindFirstTo("ivan petrov", "Nobody"); b.FoundTo(); b.FindNextTo()) {
+    found.push_back(b.GetMsgNum());
+  }
+  EXPECT_EQ(found, (std::vector<int32_t>{7, 10, 13}));
+  EXPECT_EQ(b.Close(), 0);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -277,6 +277,29 @@ TEST(JamWrite, CreateNeverWritesOverAnExistingHeaderFile) {
   }
 }
 
+// A torn record at the end of .jdx (another program's interrupted write) is not a
+// message, and the next save writes its record over it, so the records stay aligned.
+TEST(JamWrite, TornIndexRecordIsIgnoredAndWrittenOver) {
+  TempDir dir;
+  std::vector<testing::HandJamMsg> msgs(1);
+  msgs[0].subfields = {{2, "A"}, {3, "B"}};
+  const std::string base = dir / "torn";
+  testing::WriteHandJamBase(base, 1, msgs, 1);
+  auto jdx = testing::GetBytes(base + ".jdx");
+  jdx.insert(jdx.end(), {0x11, 0x22, 0x33});
+  testing::PutBytes(base + ".jdx", jdx);
+  JamBase b;
+  b.SetPath(base);
+  ASSERT_EQ(b.Open(), 0);
+  EXPECT_EQ(b.GetHighMsgNum(), 1);
+  ASSERT_EQ(Save(b, "C", "D", "second", "t\r"), 0);
+  EXPECT_EQ(testing::GetBytes(base + ".jdx").size(), 16u);
+  EXPECT_EQ(b.GetHighMsgNum(), 2);
+  b.SeekMsg(2);
+  b.ReadHeader(true);
+  EXPECT_EQ(b.GetSubj(), "second");
+}
+
 // A header write that fails leaves no index record, and the base still opens with
 // every earlier message; a failed index write leaves only an unused header.
 TEST(JamWrite, FailedSaveLeavesEarlierMessagesIntact) {

@@ -80,7 +80,8 @@ int JamBase::LoadIndex() {
   std::vector<uint8_t> bytes;
   if (int rc = files_.ReadIndex(&bytes)) return rc;
   index_ = ParseJamIndex(bytes);
-  index_bytes_ = bytes.size();
+  // A torn record at the end (another program's interrupted write) is not counted.
+  index_bytes_ = index_.size() * kJamIndexRecordSize;
   live_records_ = static_cast<uint32_t>(
       std::count_if(index_.begin(), index_.end(), [](const auto& r) { return !r.deleted(); }));
   return 0;
@@ -90,8 +91,8 @@ int JamBase::LoadIndex() {
 int JamBase::RefreshIndex() {
   uint64_t size = 0;
   if (int rc = files_.IndexSize(&size)) return rc;
-  if (size == index_bytes_) return 0;
-  if (size < index_bytes_ || index_bytes_ % kJamIndexRecordSize) return LoadIndex();
+  if (size < index_bytes_) return LoadIndex();  // cut or replaced: read it again
+  if (size - index_bytes_ < kJamIndexRecordSize) return 0;
   std::vector<uint8_t> tail;
   if (int rc = files_.ReadIndexFrom(index_bytes_, &tail)) return rc;
   const auto more = ParseJamIndex(tail);
