@@ -42,6 +42,10 @@ std::string WriteOurBase(const TempDir& dir) {
           {"\x01MSGID: 2:5020/1.7 1234abcd", "\x01PID: Velmora 1.52/D32", "\x01TZUTC: 0300",
            "\x01" "CHRS: CP866 2"},
           "First line\r" + kHelloCp866 + "\r\r--- Velmora\r * Origin: Home (2:5020/1.7)\r");
+  b.SetPrivate(true);
+  b.SetSent(true);
+  b.SetCrash(true);
+  b.SetDest(FidoAddr{2, 5020, 9, 0});
   EXPECT_EQ(b.SaveNewMsg(), 0);
   Compose(b, "Olga", "Ivan Petrov", "Re: Hello world",
           {"\x01MSGID: 2:5020/2 0000beef", "\x01REPLY: 2:5020/1.7 1234abcd"}, "An answer\r");
@@ -91,13 +95,13 @@ TEST(JamPeer, NewsServerReadsOurBaseAndWeReadItsReply) {
   // What it shows of the base we wrote.
   const NntpArticle& a1 = articles[0];
   EXPECT_EQ(a1.Header("X-JAM-From"), "Ivan Petrov <2:5020/1.7>");
-  EXPECT_EQ(a1.Header("X-JAM-To"), "All");
+  EXPECT_EQ(a1.Header("X-JAM-To"), "All <2:5020/9>");
   EXPECT_EQ(a1.Header("Subject"), "Hello world");
   EXPECT_EQ(a1.Header("X-JAM-MSGID"), "2:5020/1.7 1234abcd");
   EXPECT_EQ(a1.Header("X-JAM-PID"), "Velmora 1.52/D32");
   EXPECT_TRUE(HasLine(a1.headers, "X-JAM-FTSKLUDGE: TZUTC: 0300"));
   EXPECT_TRUE(HasLine(a1.headers, "X-JAM-FTSKLUDGE: CHRS: CP866 2"));
-  EXPECT_EQ(a1.Header("X-JAM-Attributes"), "Local TypeEcho");
+  EXPECT_EQ(a1.Header("X-JAM-Attributes"), "Local Private Sent Crash TypeEcho");
   EXPECT_EQ(a1.Header("Date"), "Thu, 7 Mar 2024 18:05:00 +0300");
   const std::vector<std::string> body1 = {"First line", kHelloUtf8, "", "--- Velmora",
                                           " * Origin: Home (2:5020/1.7)"};
