@@ -1,0 +1,20 @@
+// Registration of this half of the library's streamable classes.
+#include "tv/stream_types.h"
+
+#include <cstdlib>
+
+#include "tv/collection.h"
+#include "tv/stream.h"
+#include "tv/stringlist.h"
+
+namespace velmora {
+
+void RegisterTvBaseTypes() {
+  // The numbers are fixed and free at start, so a refusal is a programming error.
+  if (!RegisterType(kStreamTCollection, "TCollection", &TCollection::Build) ||
+      !RegisterType(kStreamTStringCollection, "TStringCollection", &TStringCollection::Build) ||
+      !RegisterType(kStreamTStringList, "TStringList", &TStringList::Build))
+    std::abort();
+}
+
+}  // namespace velmora
