@@ -68,11 +68,12 @@ std::string MsgDirBase::MsgPath(int32_t n) const {
 std::string MsgDirBase::LastReadPath() const { return dir_ + kLastReadName; }
 
 void MsgDirBase::ScanMsgDir() {
-  numbers_.Clear();
+  std::vector<int32_t> found;
   for (const DirEntry& e : ListDirectory(dir_.empty() ? "." : dir_, "*.msg")) {
     if (!e.is_regular) continue;
-    if (int32_t n = MsgNumberOfName(e.name)) numbers_.Insert(n);
+    if (int32_t n = MsgNumberOfName(e.name)) found.push_back(n);
   }
+  numbers_.Assign(std::move(found));
 }
 
 // --- Positioning ------------------------------------------------------------------------
