@@ -1,9 +1,21 @@
-// Creation of the *.MSG base for the factory. The format is not built yet, so no
-// object is made and a spec of this type opens nothing.
+// Creation of the *.MSG base for the factory, with the default zone of the run.
+#include <new>
+
 #include "msgbase/formats.h"
+#include "msgbase/msgdir/msgdir_base.h"
 
 namespace velmora {
+namespace {
 
-std::unique_ptr<MsgBase> NewMsgDirBase() { return nullptr; }
+uint16_t g_default_zone = 2;
+
+}  // namespace
+
+void SetMsgDirDefaultZone(uint16_t zone) { g_default_zone = zone; }
+uint16_t MsgDirDefaultZone() { return g_default_zone; }
+
+std::unique_ptr<MsgBase> NewMsgDirBase() {
+  return std::unique_ptr<MsgBase>(new (std::nothrow) MsgDirBase(g_default_zone));
+}
 
 }  // namespace velmora
