@@ -5,7 +5,13 @@
 #
 # Include paths are rooted at src/, so code includes "core/strutil.h".
 
-set(VELMORA_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" CACHE PATH
+# The shared folder with the fixtures stands beside the repository; a checkout elsewhere
+# (a second work tree) falls back to the workplace's copy.
+set(velmora_shared_default "${PROJECT_SOURCE_DIR}/../shared")
+if(NOT EXISTS "${velmora_shared_default}/fixtures" AND EXISTS "/work/shared/fixtures")
+  set(velmora_shared_default "/work/shared")
+endif()
+set(VELMORA_SHARED_DIR "${velmora_shared_default}" CACHE PATH
     "The shared folder with fixtures, beside the repository")
 
 function(velmora_warnings target)

@@ -113,7 +113,7 @@ bool FileRecord::Rewrite(std::uint32_t record_size) {
 bool FileRecord::RetryBlockRead(void* dest, std::size_t count, std::size_t* got) {
   std::size_t wanted = 0;
   std::size_t done = 0;
-  *got = 0;
+  if (got != nullptr) *got = 0;
   if (!RecordBytes(count, record_size_, &wanted)) {
     LastIoError = kDosInvalidFunction;
     return false;
@@ -128,7 +128,7 @@ bool FileRecord::RetryBlockRead(void* dest, std::size_t count, std::size_t* got)
     }
     return kDosOk;
   });
-  *got = done / record_size_;
+  if (got != nullptr) *got = done / record_size_;
   return ok;
 }
 

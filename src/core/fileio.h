@@ -59,7 +59,8 @@ class FileRecord {
   // Creates the file empty, truncating it when it exists. One attempt.
   [[nodiscard]] bool Rewrite(std::uint32_t record_size = 1);
   // Reads up to `count` records at the current position with the retry rule; `got`
-  // gets the whole records read. A short read at the end of the file is no error.
+  // (may be null) gets the whole records read. A short read at the end of the file is
+  // no error.
   [[nodiscard]] bool RetryBlockRead(void* dest, std::size_t count, std::size_t* got);
   // Writes `count` records at the current position with the retry rule.
   [[nodiscard]] bool RetryBlockWrite(const void* src, std::size_t count);
@@ -133,6 +134,9 @@ bool FileExists(std::string_view name);
 std::int64_t GetFileSize(std::string_view name);
 // True when the name is an existing file or directory.
 bool PathExists(std::string_view name);
+// The modification time of an existing file or directory as a DOS packed local date and
+// time; false (and `packed` untouched) when the name names nothing.
+[[nodiscard]] bool GetPackedFileTime(std::string_view name, std::uint32_t* packed);
 // Makes every missing directory of the path, outermost first; true when the whole path
 // is a directory afterwards.
 bool MakeDirPath(std::string_view path);

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/fileio.h"
+#include "platform/clock.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
@@ -35,6 +36,14 @@ int CloseCode(FileRecord& f) { return f.Close() ? kDosOk : LastIoError; }
 int DosCode(int result) { return result < 0 ? DosErrorFromErrno(-result) : kDosOk; }
 
 std::string ResolvedNative(std::string_view name) { return ResolveExistingPath(name); }
+
+// Makes a rename in `dir` durable; failures change nothing for the caller.
+void SyncDirectory(const std::string& dir) {
+  const int fd = CurrentFileIo().Open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) return;
+  (void)CurrentFileIo().Sync(fd);
+  (void)CurrentFileIo().Close(fd);
+}
 
 }  // namespace
 
@@ -104,6 +113,13 @@ std::int64_t GetFileSize(std::string_view name) {
 
 bool PathExists(std::string_view name) { return StatPath(ResolvedNative(name)).has_value(); }
 
+bool GetPackedFileTime(std::string_view name, std::uint32_t* packed) {
+  std::optional<PathInfo> info = StatPath(ResolvedNative(name));
+  if (!info) return false;
+  *packed = DosFileTime(info->modified);
+  return true;
+}
+
 bool MakeDirPath(std::string_view path) {
   std::string p = ResolvedNative(path);
   if (p.empty() || p.back() != '/') p += '/';
@@ -162,7 +178,8 @@ int ReplaceFile(std::string_view from, std::string_view to) {
 int WriteFileAtomically(std::string_view name, std::string_view contents) {
   const std::string target = ResolvedNative(name);
   const std::size_t slash = target.rfind('/');
-  const std::string temp = UniqueTempName(slash == std::string::npos ? "" : target.substr(0, slash));
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string temp = UniqueTempName(dir);
   if (temp.empty()) return kDosCannotMake;
   FileRecord f;
   (void)f.AssignChecked(temp);
@@ -173,6 +190,8 @@ int WriteFileAtomically(std::string_view name, std::string_view contents) {
   if (error != kDosOk) {
     f.Close();
     (void)CurrentFileIo().Unlink(temp.c_str());
+  } else {
+    SyncDirectory(dir);
   }
   return error;
 }

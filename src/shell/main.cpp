@@ -1,15 +1,17 @@
-// The program's entry point. Start-up paths and switches come first; until the
-// application object lands, the program only answers the usage switch.
+// The program's entry point: start-up paths and switches first (the usage switch ends
+// the run here, before the terminal is touched); the full-screen application runs in
+// between once it exists; at the end the clipboard file Block.tmp in the home directory
+// is erased and the run returns ExitCode.
 #include <cstdio>
-#include <cstring>
+
+#include "core/fileio.h"
+#include "setup/startup.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if ((argv[i][0] == '-' || argv[i][0] == '/') && argv[i][1] == '?') {
-      std::fputs("Velmora 1.52/D32\nUsage: velmora [-?] [-U<n>] [-C<file>]\n", stdout);
-      return 0;
-    }
-  }
-  std::fputs("Velmora: the application is not built yet; try velmora -?\n", stdout);
-  return 0;
+  velmora::InitStartup(argc, argv);
+  std::fputs("Velmora: the full-screen program is not built yet; velmora -? shows the switches.\n",
+             stdout);
+  const std::string block = velmora::HomeDir + "Block.tmp";
+  if (velmora::FileExists(block)) (void)velmora::EraseFile(block);
+  return velmora::ExitCode;
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -278,6 +279,27 @@ TEST(NameTest, ExistsSizeAndPath) {
   EXPECT_TRUE(FileExists("/dev/null"));   // a device counts as a file
 }
 
+TEST(NameTest, PackedFileTimeIsTheLocalModificationTime) {
+  TempDir dir;
+  PutFile(dir / "InCome.flg", "");
+  // 2001-03-05 14:30:58 local time; the packed form keeps seconds in twos.
+  struct tm tm {};
+  tm.tm_year = 101;
+  tm.tm_mon = 2;
+  tm.tm_mday = 5;
+  tm.tm_hour = 14;
+  tm.tm_min = 30;
+  tm.tm_sec = 58;
+  tm.tm_isdst = -1;
+  const struct timespec times[2] = {{::mktime(&tm), 0}, {::mktime(&tm), 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "InCome.flg").c_str(), times, 0), 0);
+  std::uint32_t packed = 7;
+  ASSERT_TRUE(GetPackedFileTime(dir / "income.flg", &packed));
+  EXPECT_EQ(packed, 0x2A6573DDu);
+  EXPECT_FALSE(GetPackedFileTime(dir / "missing", &packed));
+  EXPECT_EQ(packed, 0x2A6573DDu);
+}
+
 TEST(NameTest, MakeDirPathMakesEveryLevel) {
   TempDir dir;
   EXPECT_TRUE(MakeDirPath(dir / "A/B/C"));
@@ -317,6 +339,16 @@ TEST(NameTest, UniqueTempNameCreatesADistinctFileEachTime) {
     for (char c : leaf) EXPECT_TRUE(c >= 'b' && c <= 'x') << leaf;
     EXPECT_EQ(GetFileSize(name), 0);   // taken at once, so no one else gets it
   }
+}
+
+TEST(NameTest, UniqueTempNameWithoutDirectoryIsInTheCurrentOne) {
+  TempDir dir;
+  const std::string before = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir.path());
+  const std::string name = UniqueTempName("");
+  EXPECT_EQ(name.size(), 8u);
+  EXPECT_TRUE(std::filesystem::exists(dir / name));
+  std::filesystem::current_path(before);
 }
 
 TEST(NameTest, UniqueTempNameGivesUp) {
@@ -382,8 +414,9 @@ class LockHolder {
   }
   ~LockHolder() {
     Release();
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    // Closing our ends also ends a child that never got its lock: its read sees EOF.
     for (int fd : {to_child_[0], to_child_[1], to_parent_[0], to_parent_[1]}) ::close(fd);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
   }
   bool locked() const { return locked_; }
   // Tells the child to unlock and waits until it has.
@@ -396,6 +429,8 @@ class LockHolder {
 
  private:
   [[noreturn]] void RunChild(const std::string& path, std::uint32_t offset, std::uint32_t length) {
+    ::close(to_child_[1]);
+    ::close(to_parent_[0]);
     const int fd = ::open(path.c_str(), O_RDWR);
     struct flock fl {};
     fl.l_type = F_WRLCK;

@@ -1,0 +1,183 @@
+// The open files of a JAM base: positioned reads, appends and the update lock, all
+// through the retrying file layer.
+#include "msgbase/jam/jam_files.h"
+
+#include "msgbase/jam/jam_errors.h"
+
+namespace velmora {
+
+namespace {
+
+int ErrorOr(int fallback) { return LastIoError ? LastIoError : fallback; }
+
+int OpenShared(FileRecord* f, const std::string& name) {
+  if (!f->AssignChecked(name) || !f->RetryReset(OpenMode::kReadWrite)) {
+    return ErrorOr(kDosFileNotFound);
+  }
+  return 0;
+}
+
+int ReadAt(FileRecord& f, uint64_t off, size_t len, std::vector<uint8_t>* out) {
+  out->resize(len);
+  size_t got = 0;
+  if (!f.is_open()) return kDosInvalidHandle;
+  if (!f.SeekChecked(static_cast<int64_t>(off))) return kDosSeekError;
+  if (len && !f.RetryBlockRead(out->data(), len, &got)) {
+    out->clear();
+    return ErrorOr(kDosReadFault);
+  }
+  out->resize(got);
+  return 0;
+}
+
+int WriteAt(FileRecord& f, uint64_t off, std::span<const uint8_t> bytes) {
+  if (!f.is_open()) return kDosInvalidHandle;
+  if (!f.SeekChecked(static_cast<int64_t>(off))) return kDosSeekError;
+  if (bytes.empty()) return 0;
+  return f.RetryBlockWrite(bytes.data(), bytes.size()) ? 0 : ErrorOr(kDosWriteFault);
+}
+
+int SizeOf(FileRecord& f, uint64_t* size) {
+  const int64_t n = f.Size();
+  if (n < 0) return ErrorOr(kDosInvalidHandle);
+  *size = static_cast<uint64_t>(n);
+  return 0;
+}
+
+int Append(FileRecord& f, std::span<const uint8_t> bytes, uint32_t* offset) {
+  uint64_t size = 0;
+  if (int rc = SizeOf(f, &size)) return rc;
+  if (size + bytes.size() >= kJamDeletedOffset) return kDosDiskFull;  // offsets are 32-bit
+  *offset = static_cast<uint32_t>(size);
+  return WriteAt(f, size, bytes);
+}
+
+// Creates `name` with `content` when it does not exist; an existing file is kept as it
+// is (also one that another program made a moment ago).
+int CreateIfAbsent(const std::string& name, std::span<const uint8_t> content) {
+  if (FileExists(name)) return 0;
+  FileRecord f;
+  if (!f.AssignChecked(name) || !f.OpenOrCreate()) return ErrorOr(kDosCannotMake);
+  if (f.Size() == 0 && !content.empty()) {
+    if (int rc = WriteAt(f, 0, content)) return rc;
+  }
+  return f.Close() ? 0 : ErrorOr(kDosWriteFault);
+}
+
+}  // namespace
+
+int JamFiles::Open() {
+  int rc = OpenShared(&jhr_, Name(".jhr"));
+  if (!rc) rc = OpenShared(&jdt_, Name(".jdt"));
+  if (!rc) rc = OpenShared(&jdx_, Name(".jdx"));
+  if (rc) (void)Close();
+  return rc;
+}
+
+int JamFiles::Close() {
+  int rc = 0;
+  for (FileRecord* f : {&jhr_, &jdt_, &jdx_}) {
+    if (f->is_open() && !f->Close() && !rc) rc = ErrorOr(kDosInvalidHandle);
+  }
+  return rc;
+}
+
+int JamFiles::ReadHeaderBytes(uint32_t offset, std::vector<uint8_t>* out) const {
+  return ReadAt(jhr_, offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, out);
+}
+
+int JamFiles::ReadHeaderRange(uint32_t offset, size_t len, std::vector<uint8_t>* out) const {
+  return ReadAt(jhr_, offset, len, out);
+}
+
+int JamFiles::ReadText(uint32_t offset, size_t len, std::vector<uint8_t>* out) const {
+  return ReadAt(jdt_, offset, len, out);
+}
+
+int JamFiles::ReadIndex(std::vector<uint8_t>* out) const { return ReadIndexFrom(0, out); }
+
+int JamFiles::ReadIndexFrom(uint64_t byte_offset, std::vector<uint8_t>* out) const {
+  uint64_t size = 0;
+  if (int rc = SizeOf(jdx_, &size)) return rc;
+  if (size < byte_offset) size = byte_offset;
+  return ReadAt(jdx_, byte_offset, static_cast<size_t>(size - byte_offset), out);
+}
+
+int JamFiles::ReadBaseHeader(JamBaseHeader* out) const {
+  std::vector<uint8_t> b;
+  if (int rc = ReadAt(jhr_, 0, kJamBaseHeaderSize, &b)) return rc;
+  return ParseJamBaseHeader(b, out) ? 0 : kJamCorrupt;
+}
+
+int JamFiles::WriteBaseHeader(const JamBaseHeader& h) {
+  return WriteAt(jhr_, 0, EncodeJamBaseHeader(h));
+}
+
+int JamFiles::AppendHeader(std::span<const uint8_t> bytes, uint32_t* offset) {
+  return Append(jhr_, bytes, offset);
+}
+
+int JamFiles::AppendText(std::span<const uint8_t> bytes, uint32_t* offset) {
+  return Append(jdt_, bytes, offset);
+}
+
+int JamFiles::AppendIndex(const JamIndexRecord& r) {
+  std::vector<uint8_t> b;
+  EncodeJamIndexRecord(r, &b);
+  uint64_t size = 0;
+  if (int rc = SizeOf(jdx_, &size)) return rc;
+  // A torn record left by someone else is written over, so records stay aligned.
+  return WriteAt(jdx_, size - size % kJamIndexRecordSize, b);
+}
+
+int JamFiles::WriteHeaderAt(uint32_t offset, std::span<const uint8_t> bytes) {
+  return WriteAt(jhr_, offset, bytes);
+}
+
+int JamFiles::WriteIndexAt(uint32_t record, const JamIndexRecord& r) {
+  std::vector<uint8_t> b;
+  EncodeJamIndexRecord(r, &b);
+  return WriteAt(jdx_, uint64_t{record} * kJamIndexRecordSize, b);
+}
+
+int JamFiles::IndexSize(uint64_t* bytes) const { return SizeOf(jdx_, bytes); }
+
+int JamFiles::ReplaceIndex(const std::vector<JamIndexRecord>& records) {
+  std::vector<uint8_t> b;
+  b.reserve(records.size() * kJamIndexRecordSize);
+  for (const auto& r : records) EncodeJamIndexRecord(r, &b);
+  const std::string tmp = path_ + ".TMP";
+  FileRecord f;
+  if (!f.AssignChecked(tmp) || !f.Rewrite()) return ErrorOr(kDosCannotMake);
+  int rc = WriteAt(f, 0, b);
+  if (!rc && !f.Sync()) rc = ErrorOr(kDosWriteFault);
+  if (!f.Close() && !rc) rc = ErrorOr(kDosWriteFault);
+  const std::string target = jdx_.FileNameOf().empty() ? Name(".jdx") : jdx_.FileNameOf();
+  if (!rc) rc = ReplaceFile(tmp, target);
+  if (rc) {
+    (void)EraseFile(tmp);
+    return rc;
+  }
+  (void)jdx_.Close();
+  return OpenShared(&jdx_, target);
+}
+
+int JamFiles::CreateMissing(const JamBaseHeader& fresh) const {
+  const size_t slash = path_.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakeDirPath(path_.substr(0, slash))) {
+    return kDosPathNotFound;
+  }
+  if (int rc = CreateIfAbsent(Name(".jhr"), EncodeJamBaseHeader(fresh))) return rc;
+  for (const char* ext : {".jdt", ".jdx", ".jlr"}) {
+    if (int rc = CreateIfAbsent(Name(ext), {})) return rc;
+  }
+  return 0;
+}
+
+bool JamFiles::BothExist() const { return FileExists(Name(".jhr")) && FileExists(Name(".jdt")); }
+
+int JamFiles::LockByte() { return jhr_.LockRegionWait(0, 1); }
+
+int JamFiles::UnlockByte() { return jhr_.UnlockRegion(0, 1); }
+
+}  // namespace velmora

@@ -1,0 +1,102 @@
+// Names: DOS separators, existing names found whatever their case, directory masks and
+// listings, the program's own directory.
+#include "platform/paths.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/dir_list.h"
+#include "platform/temp_dir_testutil.h"
+
+namespace velmora {
+namespace {
+
+using testing::PutFile;
+using testing::TempDir;
+
+TEST(PathsTest, ResolvesExistingNamesWhateverTheirCase) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "Mail/hudson");
+  PutFile(dir / "Mail/hudson/msginfo.bbs", "");
+  PutFile(dir / "Mail/1.MSG", "");
+  PutFile(dir / "export", "");
+  const std::string d = dir.path();
+  struct Case {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {d + "/Mail/hudson/msginfo.bbs", d + "/Mail/hudson/msginfo.bbs"},   // as written
+      {d + "/MAIL/HUDSON/MSGINFO.BBS", d + "/Mail/hudson/msginfo.bbs"},
+      {d + "/mail/1.msg", d + "/Mail/1.MSG"},
+      {d + "/Export", d + "/export"},
+      {d + "\\mail\\Hudson\\MsgInfo.Bbs", d + "/Mail/hudson/msginfo.bbs"},
+      {d + "/mail/NEW/File.txt", d + "/Mail/NEW/File.txt"},   // the missing rest as given
+      {d + "/mail/New.msg", d + "/Mail/New.msg"},
+      {d + "/mail/./1.msg", d + "/Mail/./1.MSG"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveExistingPath(c.in), c.out) << c.in;
+  EXPECT_TRUE(SameNameIgnoringCase("MsgInfo.BBS", "msginfo.bbs"));
+  EXPECT_FALSE(SameNameIgnoringCase("msginfo.bbs", "msginfo.bb"));
+}
+
+TEST(PathsTest, RelativeNamesResolveInTheCurrentDirectory) {
+  TempDir dir;
+  PutFile(dir / "Export", "");
+  const std::string before = CurrentDirectory();
+  ASSERT_TRUE(ChangeDirectory(dir.path()));
+  EXPECT_EQ(ResolveExistingPath("export"), "Export");
+  EXPECT_EQ(CurrentDirectory(), std::filesystem::canonical(dir.path()).string());
+  ASSERT_TRUE(ChangeDirectory(before));
+}
+
+TEST(PathsTest, ExecutableDirectoryIsTheTestProgramsFolder) {
+  const std::string exe_dir = ExecutableDirectory();
+  ASSERT_FALSE(exe_dir.empty());
+  EXPECT_EQ(exe_dir.back(), '/');
+  EXPECT_TRUE(std::filesystem::exists(exe_dir + "platform_tests"));
+}
+
+TEST(DosMaskTest, Matches) {
+  struct Case {
+    const char* mask;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.*", "1.msg", true},      {"*.*", "README", true},    {"*.*", "a.b.c", true},
+      {"*.MSG", "12.msg", true},   {"*.MSG", "12.msgx", false}, {"*.msg", "msg", false},
+      {"?.msg", "1.MSG", true},    {"?.msg", "12.msg", false}, {"AUTOSAVE.?", "autosave.1", true},
+      {"README.*", "README", true}, {"README.*", "readme.txt", true}, {"*", "x.y", true},
+      {"*.pal", ".pal", true},     {"a*b*c", "aXXbYYc", true}, {"a*b*c", "aXXbYY", false},
+      {"", "", true},              {"", "x", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DosMaskMatch(c.mask, c.name), c.match) << c.mask << " ~ " << c.name;
+  }
+}
+
+TEST(DirListTest, ListsMatchingEntriesWithTheirKinds) {
+  TempDir dir;
+  PutFile(dir / "1.MSG", "abc");
+  PutFile(dir / "2.msg", "");
+  PutFile(dir / "lastread", "");
+  std::filesystem::create_directory(dir / "sub.msg");
+  auto names = [&](const char* mask) {
+    std::vector<std::string> out;
+    for (const DirEntry& e : ListDirectory(dir.path(), mask)) out.push_back(e.name);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names("*.msg"), (std::vector<std::string>{"1.MSG", "2.msg", "sub.msg"}));
+  EXPECT_EQ(names("*.*"), (std::vector<std::string>{"1.MSG", "2.msg", "lastread", "sub.msg"}));
+  for (const DirEntry& e : ListDirectory(dir.path(), "1.msg")) {
+    EXPECT_EQ(e.size, 3);
+    EXPECT_TRUE(e.is_regular);
+    EXPECT_FALSE(e.is_directory);
+  }
+  EXPECT_TRUE(ListDirectory(dir / "missing", "*.*").empty());
+}
+
+}  // namespace
+}  // namespace velmora
