@@ -160,6 +160,23 @@ TEST_F(MsgDirBaseTest, UnreadableDateShowsTheFixedDate) {
   EXPECT_EQ(b->GetTime(), "19:76");
 }
 
+TEST_F(MsgDirBaseTest, ACutMessageFileReadsAsFarAsItGoes) {
+  const std::string whole = ForeignMsg("Cut", "All", "text\r");
+  for (size_t size : {size_t{0}, size_t{20}, size_t{100}, msgdir::kHeaderSize - 1}) {
+    SCOPED_TRACE(size);
+    Put(1, whole.substr(0, size));
+    auto b = OpenBase();
+    b->SeekMsg(1);
+    b->ReadHeader(false);
+    EXPECT_EQ(b->status(), 0);
+    EXPECT_EQ(b->GetFrom(), size >= 4 ? "Cut" : "");
+    EXPECT_EQ(b->GetReplyFirst(), 0);
+    EXPECT_TRUE(ReadLines(*b).empty());
+    EXPECT_EQ(b->GetChar(), '\0');
+    EXPECT_TRUE(b->EndOfText());
+  }
+}
+
 TEST_F(MsgDirBaseTest, NetmailFromAPointStartsWithFmptThenIntl) {
   auto b = OpenBase();
   ASSERT_EQ(Compose(*b, kNetmail, {2, 450, 1, 5}, {2, 450, 10, 0}, "Hello\r"), 0);
