@@ -3,19 +3,15 @@
 
 #include "msgbase/formats.h"
 #include "msgbase/msgdir/msgdir_base.h"
+#include "msgbase/text_settings.h"
 
 namespace velmora {
-namespace {
 
-uint16_t g_default_zone = 2;
-
-}  // namespace
-
-void SetMsgDirDefaultZone(uint16_t zone) { g_default_zone = zone; }
-uint16_t MsgDirDefaultZone() { return g_default_zone; }
+void SetMsgDirDefaultZone(uint16_t zone) { CurrentMsgTextSettings().DefaultZone = zone; }
+uint16_t MsgDirDefaultZone() { return CurrentMsgTextSettings().DefaultZone; }
 
 std::unique_ptr<MsgBase> NewMsgDirBase() {
-  return std::unique_ptr<MsgBase>(new (std::nothrow) MsgDirBase(g_default_zone));
+  return std::unique_ptr<MsgBase>(new (std::nothrow) MsgDirBase(MsgDirDefaultZone()));
 }
 
 }  // namespace velmora
