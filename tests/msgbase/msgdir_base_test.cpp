@@ -282,6 +282,53 @@ TEST_F(MsgDirBaseTest, AFailedOpenClearsTheHeader) {
   EXPECT_FALSE(b->IsPrivate());
 }
 
+// A header that cannot be read must never be written back: the zeros in its place
+// would replace the sender, subject and date of the message on disk.
+TEST_F(MsgDirBaseTest, AHeaderThatCannotBeReadIsNeverWrittenBack) {
+  const std::string bytes = ForeignMsg("Keep", "All", "keep me\r", msgdir::kAttrPrivate);
+  Put(1, bytes);
+  auto b = OpenBase();
+  b->SeekMsg(1);
+  FaultInjectingIo faulty;
+  faulty.FailNext(IoOp::kRead, -1, EIO);
+  {
+    ScopedFileIo use(faulty);
+    b->ReadHeader(false);
+  }
+  EXPECT_EQ(b->status(), kMsgBaseMsgOpenFailed);
+  EXPECT_EQ(b->GetFrom(), "");
+  b->MarkRead(true);
+  b->SetReceived(true);
+  b->WriteHeader();
+  b->ReadText();  // the file opens again, but its header is still unknown
+  b->MarkRead(true);
+  b->SetReplyTo(9);
+  b->SeekMsg(1);
+  b->ReadHeader(true);
+  EXPECT_EQ(GetFile(dir_ + "/1.msg"), bytes);
+  EXPECT_EQ(b->GetFrom(), "Keep");
+}
+
+// The text of one message opened after the header of another was read: changes go to
+// neither file, never the other message's header into this one.
+TEST_F(MsgDirBaseTest, AHeaderIsWrittenOnlyIntoTheFileItWasReadFrom) {
+  const std::string first = ForeignMsg("First", "All", "1\r");
+  const std::string second = ForeignMsg("Second", "All", "2\r");
+  Put(1, first);
+  Put(2, second);
+  auto b = OpenBase();
+  b->SeekMsg(1);
+  b->ReadHeader(true);
+  b->SeekMsg(2);
+  b->ReadText();
+  b->MarkRead(true);
+  b->SetSent(true);
+  b->SeekMsg(1);
+  b->ReadHeader(true);
+  EXPECT_EQ(GetFile(dir_ + "/1.msg"), first);
+  EXPECT_EQ(GetFile(dir_ + "/2.msg"), second);
+}
+
 TEST_F(MsgDirBaseTest, MarkReadReachesOnlyAnOpenFile) {
   Put(1, ForeignMsg("A", "All", "1\r"));
   auto b = OpenBase();
