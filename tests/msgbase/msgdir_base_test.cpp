@@ -458,6 +458,25 @@ TEST_F(MsgDirBaseTest, TheFactoryOpensANewAreaAtOnceWithTheZoneOfTheRun) {
   EXPECT_TRUE(CloseMsgBase(base));
 }
 
+// The whole path a spec may carry names the directory: a shorter cut would be another
+// directory, created on the first open and holding mail no tosser ever sees.
+TEST_F(MsgDirBaseTest, AnAreaPathOfFullSpecLengthIsUsedWhole) {
+  const std::string root = tmp_.path();
+  ASSERT_LT(root.size(), 100u);
+  const std::string area = root + "/" + std::string(kBaseSpecPathMax - root.size() - 1, 'n');
+  ASSERT_EQ(area.size(), kBaseSpecPathMax);
+  std::unique_ptr<MsgBase> base;
+  ASSERT_TRUE(OpenOrCreateMsgBase("F" + area, base));
+  auto& b = static_cast<MsgDirBase&>(*base);
+  ASSERT_EQ(Compose(b, kEchomail, {2, 450, 1, 0}, {2, 450, 10, 0}, "Here\r"), 0);
+  EXPECT_TRUE(fs::exists(area + "/lastread"));
+  EXPECT_TRUE(fs::exists(area + "/2.msg"));
+  std::vector<std::string> expected = {"area", area.substr(root.size() + 1)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(root), expected);
+  EXPECT_TRUE(CloseMsgBase(base));
+}
+
 TEST_F(MsgDirBaseTest, DeleteRemovesTheFileAndTheNumber) {
   Put(1, ForeignMsg("A", "All", "1\r"));
   Put(2, ForeignMsg("B", "All", "2\r"));
