@@ -329,6 +329,16 @@ TEST_F(MsgDirBaseTest, AHeaderIsWrittenOnlyIntoTheFileItWasReadFrom) {
   EXPECT_EQ(GetFile(dir_ + "/2.msg"), second);
 }
 
+TEST_F(MsgDirBaseTest, ReadTextReadsTheCurrentMessage) {
+  Put(1, ForeignMsg("First", "All", "one\r"));
+  Put(2, ForeignMsg("Second", "All", "two\r"));
+  auto b = OpenBase();
+  b->SeekMsg(1);
+  b->ReadHeader(false);  // message 1 stays open
+  b->SeekMsg(2);
+  EXPECT_EQ(ReadLines(*b), std::vector<std::string>{"two"});
+}
+
 TEST_F(MsgDirBaseTest, MarkReadReachesOnlyAnOpenFile) {
   Put(1, ForeignMsg("A", "All", "1\r"));
   auto b = OpenBase();

@@ -166,7 +166,8 @@ bool MsgDirBase::IsRead() { return header_.IsRead(); }
 // --- Text -----------------------------------------------------------------------------
 
 void MsgDirBase::ReadText() {
-  if (!msg_open_) (void)OpenMsgFile(cur_num_);
+  // The current message's file: the one still open may belong to an earlier message.
+  if (!msg_open_ || open_num_ != cur_num_) (void)OpenMsgFile(cur_num_);
   if (msg_open_) (void)LoadText();
   text_pos_ = kTextStart;
   text_ended_ = false;
