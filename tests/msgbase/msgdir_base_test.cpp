@@ -339,6 +339,39 @@ TEST_F(MsgDirBaseTest, ReadTextReadsTheCurrentMessage) {
   EXPECT_EQ(ReadLines(*b), std::vector<std::string>{"two"});
 }
 
+// The tosser changes headers in place (the Sent mark after an export, the arrival date)
+// while the reader has the message open: writing our changes back must keep theirs, or
+// a netmail already sent would be sent again.
+TEST_F(MsgDirBaseTest, HeaderChangesKeepWhatTheTosserWroteMeanwhile) {
+  const uint16_t attr = msgdir::kAttrPrivate | msgdir::kAttrLocal;
+  Put(1, ForeignMsg("Mine", "Node", "netmail\r", attr));
+  auto b = OpenBase();
+  b->SeekMsg(1);
+  b->ReadHeader(false);
+  // The tosser exports it: Sent in the low attribute byte, KillSent too, and the date
+  // it was processed.
+  std::string file = GetFile(dir_ + "/1.msg");
+  file[186] = static_cast<char>(file[186] | msgdir::kAttrSent | msgdir::kAttrKillSent);
+  file.replace(180, 4, "\x11\x22\x33\x44");
+  PutFile(dir_ + "/1.msg", file);
+
+  b->SetReceived(true);   // same attribute byte as Sent
+  b->SetPrivate(false);   // a bit we clear in that byte
+  b->SetReplyFirst(7);
+  b->MarkRead(true);
+  b->SeekMsg(1);
+  b->ReadHeader(true);
+
+  std::string want = file;
+  want[164] = 1;  // the read mark
+  want[186] = static_cast<char>((file[186] | msgdir::kAttrReceived) & ~msgdir::kAttrPrivate);
+  want.replace(188, 2, "\x07\x00"s);
+  EXPECT_EQ(GetFile(dir_ + "/1.msg"), want);
+  EXPECT_TRUE(b->IsSent());
+  EXPECT_TRUE(b->IsReceived());
+  EXPECT_FALSE(b->IsPrivate());
+}
+
 TEST_F(MsgDirBaseTest, MarkReadReachesOnlyAnOpenFile) {
   Put(1, ForeignMsg("A", "All", "1\r"));
   auto b = OpenBase();

@@ -11,7 +11,8 @@
 //   - reading opens only files that exist; a file that vanished reads as no message and
 //     is never created again. A read-only file is read as it is.
 //   - header changes (read mark, attributes, links) go to an open message file on
-//     WriteHeader and when the file is closed.
+//     WriteHeader and when the file is closed, applied to the header the file holds at
+//     that moment: what the tosser changed meanwhile (the Sent mark) stays.
 //
 // Files are read and written through the file layer (core/fileio.h): a message is read
 // whole (they are small), and the composed message is written whole when it is stored.
@@ -162,6 +163,7 @@ class MsgDirBase final : public MsgBase {
   // or cannot be opened.
   bool OpenMsgFile(int32_t n);
   bool LoadText();
+  bool ReadFileHeader(msgdir::MsgDirHeader& disk);
   void CloseMsgFile();
   void DropTempFile();
   void PutAddrKludge(const std::string& line);
@@ -174,6 +176,7 @@ class MsgDirBase final : public MsgBase {
 
   FileRecord msg_file_;       // the open message file or composition file
   msgdir::MsgDirHeader header_;      // the header as read or composed
+  msgdir::MsgDirHeader header_as_read_;  // the open message's header before our changes
   std::string text_;          // the bytes from offset 190: read, or composed so far
   bool text_loaded_ = false;  // text_ holds the whole text of the open message file
   int32_t text_pos_ = static_cast<int32_t>(msgdir::kHeaderSize);

@@ -44,4 +44,14 @@ void MsgDirHeader::SetAttr(uint16_t bit, bool on) {
   bytes_[at] = on ? (bytes_[at] | mask) : (bytes_[at] & ~mask);
 }
 
+void MsgDirHeader::MergeChangesInto(const MsgDirHeader& as_read, MsgDirHeader& disk) const {
+  for (size_t i = 0; i < kHeaderSize; ++i) {
+    const uint8_t changed = bytes_[i] ^ as_read.bytes_[i];
+    if (changed == 0) continue;
+    const bool flag_byte = i == kAttributeOffset || i == kAttributeOffset + 1;
+    const uint8_t mask = flag_byte ? changed : 0xFF;
+    disk.bytes_[i] = static_cast<uint8_t>((disk.bytes_[i] & ~mask) | (bytes_[i] & mask));
+  }
+}
+
 }  // namespace velmora::msgdir

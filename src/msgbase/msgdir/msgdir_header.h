@@ -56,6 +56,11 @@ class MsgDirHeader {
   bool IsRead() const { return bytes_[kTimesReadOffset] != 0; }
   void MarkRead() { bytes_[kTimesReadOffset] = 1; }
 
+  // Carries what changed from `as_read` to this header over to `disk` (the header as
+  // the file holds it now): changed attribute bits one by one, any other changed byte
+  // as it stands here. What another program changed meanwhile stays in `disk`.
+  void MergeChangesInto(const MsgDirHeader& as_read, MsgDirHeader& disk) const;
+
  private:
   std::string Text(size_t offset, size_t width) const;
   void SetText(size_t offset, size_t max_len, std::string_view s);

@@ -91,10 +91,28 @@ bool MsgDirBase::LoadText() {
   return true;
 }
 
+// Reads the header of the open file as it is now into `disk`.
+bool MsgDirBase::ReadFileHeader(MsgDirHeader& disk) {
+  MsgDirHeader::Bytes raw{};
+  size_t got = 0;
+  if (!msg_file_.SeekChecked(0) || !msg_file_.RetryBlockRead(raw.data(), raw.size(), &got)) {
+    return false;
+  }
+  disk.Assign({raw.data(), got});  // a file shorter than a header reads as zeros
+  return true;
+}
+
+// Only our own changes go back, applied to the header as the file holds it now: the
+// tosser may have marked the message Sent since we read it.
 void MsgDirBase::WriteHeader() {
   if (!msg_open_ || !msg_writable_ || !header_changed_) return;
+  MsgDirHeader disk;
+  if (!ReadFileHeader(disk)) return;
+  header_.MergeChangesInto(header_as_read_, disk);
   if (msg_file_.SeekChecked(0) &&
-      msg_file_.RetryBlockWrite(header_.bytes().data(), header_.bytes().size())) {
+      msg_file_.RetryBlockWrite(disk.bytes().data(), disk.bytes().size())) {
+    header_ = disk;
+    header_as_read_ = disk;
     header_changed_ = false;
   }
 }
@@ -115,10 +133,8 @@ void MsgDirBase::ReadHeader(bool header_only) {
   compose_time_.clear();
   text_end_ = 0;
   if (OpenMsgFile(cur_num_)) {
-    MsgDirHeader::Bytes raw{};
-    size_t got = 0;
-    if (msg_file_.SeekChecked(0) && msg_file_.RetryBlockRead(raw.data(), raw.size(), &got)) {
-      header_.Assign({raw.data(), got});  // a file shorter than a header reads as zeros
+    if (ReadFileHeader(header_)) {
+      header_as_read_ = header_;
       header_num_ = cur_num_;
     } else {
       // Unread, the header must never be written back: zeros would replace it.
