@@ -125,18 +125,22 @@ TEST(JamWrite, SavedMessageReadsBackThroughTheInterface) {
 }
 
 TEST(JamWrite, LongTextStaysInMemoryAndIsStoredWhole) {
-  TempDir dir;
+  TempDir dir, cwd;
   JamBase b;
   const std::string base = NewBase(dir, &b);
   std::string text;
   for (int i = 0; i < 900; ++i) text += "line " + std::to_string(i) + "\r";
-  const auto before = std::filesystem::directory_iterator(std::filesystem::current_path());
-  const size_t files_before = std::distance(before, {});
-  ASSERT_EQ(Save(b, "A", "B", "C", text), 0);
-  const auto after = std::filesystem::directory_iterator(std::filesystem::current_path());
-  EXPECT_EQ(static_cast<size_t>(std::distance(after, {})), files_before);  // no spill file
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(cwd.path());
+  const int rc = Save(b, "A", "B", "C", text);
+  const bool cwd_empty = std::filesystem::is_empty(cwd.path());
+  std::filesystem::current_path(before);
+  ASSERT_EQ(rc, 0);
+  EXPECT_TRUE(cwd_empty);  // no spill file in the current directory
   const RawJamHeader h = RawHeaders(base)[0];
   EXPECT_EQ(h.txt_len, text.size());
+  const auto jdt = testing::GetBytes(base + ".jdt");
+  EXPECT_EQ(std::string(jdt.begin(), jdt.end()), text);
 }
 
 // A grown header is appended and the old one marked deleted; the next header is
