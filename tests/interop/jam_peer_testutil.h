@@ -3,6 +3,8 @@
 // the tosser on packets the test writes. A missing peer is a failure, never a skip.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,7 +87,9 @@ inline bool RunJamNntpd(const std::string& dir, const std::string& group,
                             "/pid) && timeout 60 python3 " + dir + "/client.py " + port + " " +
                             group + " " + out + " " + post_file + "; rc=$?; kill $(cat " +
                             dir + "/pid); exit $rc";
-  const std::string cmd = "timeout 90 unshare --net sh -c '" + inner + "' >" + dir +
+  // Without root the namespace needs a user namespace of its own.
+  const std::string unshare = ::geteuid() == 0 ? "unshare --net" : "unshare --net --map-root-user";
+  const std::string cmd = "timeout 90 " + unshare + " sh -c '" + inner + "' >" + dir +
                           "/session.txt 2>&1";
   return std::system(cmd.c_str()) == 0;
 }
