@@ -266,18 +266,19 @@ TEST(JamWrite, CreateNeverWritesOverAnExistingHeaderFile) {
   ASSERT_EQ(b.Open(), 0);
   b.SeekMsg(-1);
   EXPECT_EQ(b.GetMsgNum(), 40);
-  // A fresh base: the published empty header and four files.
+  // A fresh base in a directory still to be made, named DOS-style: the published empty
+  // header and four files.
   JamBase n;
-  n.SetPath(dir / "fresh");
+  n.SetPath(dir.path() + "\\new\\fresh");
   ASSERT_EQ(n.Create(0, 0), 0);
-  const auto fresh = testing::GetBytes(dir / "fresh.jhr");
+  const auto fresh = testing::GetBytes(dir / "new/fresh.jhr");
   ASSERT_EQ(fresh.size(), 1024u);
   EXPECT_EQ(std::string(fresh.begin(), fresh.begin() + 4), std::string("JAM\0", 4));
   EXPECT_EQ(LoadLE32(&fresh[12]), 0u);
   EXPECT_EQ(LoadLE32(&fresh[16]), 0xFFFFFFFFu);
   EXPECT_EQ(LoadLE32(&fresh[20]), 1u);
   for (const char* ext : {".jdt", ".jdx", ".jlr"}) {
-    EXPECT_TRUE(std::filesystem::exists(dir / ("fresh" + std::string(ext)))) << ext;
+    EXPECT_TRUE(std::filesystem::exists(dir / ("new/fresh" + std::string(ext)))) << ext;
   }
 }
 

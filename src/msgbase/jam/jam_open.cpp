@@ -16,8 +16,11 @@ JamBase::~JamBase() {
   if (files_.is_open()) (void)files_.Close();
 }
 
+// A DOS-style path from the area list ("\" separators) names the same files here.
 void JamBase::SetPath(const std::string& path) {
-  files_.SetPath(path.substr(0, kMaxBasePath));
+  std::string p = path.substr(0, kMaxBasePath);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  files_.SetPath(p);
 }
 
 MsgBaseCode JamBase::Open() {
