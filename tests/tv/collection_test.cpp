@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace velmora {
@@ -132,6 +133,36 @@ TEST(SortedCollection, InsertKeepsOrderAndHonoursDuplicates) {
   EXPECT_EQ(c.IndexOf(second), 3);
   EXPECT_EQ(c.IndexOf(c.At(4)), 4);
   EXPECT_EQ(c.Count(), 7);
+}
+
+// Items that are not TObjects: the class frees them itself and empties itself in its
+// destructor, as the header asks of ItemKind::kCustom.
+struct Record {
+  int32_t number;
+  static inline int live = 0;
+};
+
+class Records : public TCollection {
+ public:
+  Records() : TCollection(2, 2, ItemKind::kCustom) {}
+  ~Records() override { FreeAll(); }
+  void FreeItem(Item item) override {
+    --Record::live;
+    delete static_cast<Record*>(item);
+  }
+};
+
+TEST(Collection, CustomItemsAreFreedByTheirOwnClass) {
+  {
+    Records r;
+    for (int32_t i = 0; i < 3; ++i) {
+      r.Insert(new Record{i});
+      ++Record::live;
+    }
+    r.AtFree(0);
+    EXPECT_EQ(Record::live, 2);
+  }
+  EXPECT_EQ(Record::live, 0);
 }
 
 TEST(NonOwningCollection, NeverFreesItsItems) {
