@@ -68,7 +68,6 @@ inline constexpr uint16_t cmScribletClosed = 107;
 inline constexpr uint16_t cmAbout = 111;
 inline constexpr uint16_t cmToggleLines = 112;
 inline constexpr uint16_t cmScreenGrab = 113;
-inline constexpr uint16_t cmDisposeView = 114;
 inline constexpr uint16_t cmAreafixRequest = 131;
 inline constexpr uint16_t cmViewerSetup = 132;
 inline constexpr uint16_t cmAkaSetup = 141;

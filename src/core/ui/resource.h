@@ -3,7 +3,7 @@
 // velmora.dlg (the stored dialogs, menu bars and the status line, loaded by number).
 // Both are opened on first use and stay open until DoneResources.
 //
-//   SetResourceDir(HomeDir);                   // once at start
+//   SetUiPaths(HomeDir, CurDir);               // once at start (ui_paths.h)
 //   std::string yes = GetLangStr(lngYes);      // opens velmora.lng on the first fetch
 //   std::unique_ptr<TObject> d(LoadDialog(dlgGotoLine));
 //
@@ -48,10 +48,6 @@ class LangStringCollection : public TCollection {
   Item GetItem(TStream& s) override;
   void PutItem(TStream& s, Item item) const override;
 };
-
-// The directory both files are looked for in (the home directory, with or without a
-// trailing '/'). Set once at start, before the first fetch.
-void SetResourceDir(std::string dir);
 
 // The language string of an id; the empty text when the file has none for it.
 std::string GetLangStr(uint8_t id);

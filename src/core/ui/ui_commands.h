@@ -11,6 +11,9 @@
 
 namespace velmora {
 
+// A window asks the application to dispose it (PostCommand), the pointer being the view.
+inline constexpr uint16_t cmDisposeView = 114;
+
 // Menus: a window's own bar hands over to the main bar (broadcast to the application).
 inline constexpr uint16_t cmMainMenu = 2000;
 
