@@ -124,7 +124,8 @@ std::string Trim(std::string_view s) { return TrimCh(s, ' '); }
 std::string TrimRightBlanks(std::string_view s) { return TrimRightCh(s, ' '); }
 
 void AddBackslash(std::string& s) {
-  if (!s.empty() && s.back() != kPathSep) s.push_back(kPathSep);
+  // A text that ends in a backslash (as DOS-made values do) already has its separator.
+  if (!s.empty() && s.back() != kPathSep && s.back() != '\\') s.push_back(kPathSep);
 }
 
 std::string WithBackslash(std::string_view s) {
