@@ -70,6 +70,8 @@ TEST(DosMaskTest, Matches) {
       {"README.*", "README", true}, {"README.*", "readme.txt", true}, {"*", "x.y", true},
       {"*.pal", ".pal", true},     {"a*b*c", "aXXbYYc", true}, {"a*b*c", "aXXbYY", false},
       {"", "", true},              {"", "x", false},
+      // A '*' in the mask is always a wildcard, also where the name holds a '*' itself.
+      {"*.pkt", "*x.PKT", true},   {"a*", "a*b", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosMaskMatch(c.mask, c.name), c.match) << c.mask << " ~ " << c.name;
