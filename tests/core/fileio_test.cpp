@@ -381,6 +381,20 @@ TEST(NameTest, RenameNeverReplacesButReplaceFileDoes) {
   EXPECT_EQ(EraseFile(dir / "5.msg"), kDosFileNotFound);
 }
 
+// Replacing a file keeps its permission bits: a setup file the user made private stays
+// private after the program saves it.
+TEST(NameTest, AtomicWriteKeepsThePermissionsOfTheFileItReplaces) {
+  TempDir dir;
+  const std::string name = dir / "velmora.cfg";
+  PutFile(name, "old setup");
+  namespace fs = std::filesystem;
+  fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(WriteFileAtomically(name, "new setup"), 0);
+  EXPECT_EQ(GetFile(name), "new setup");
+  EXPECT_EQ(fs::status(name).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(NameTest, AtomicWriteLeavesOldOrNewContents) {
   TempDir dir;
   PutFile(dir / "velmora.cfg", "old setup");
