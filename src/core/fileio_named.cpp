@@ -135,7 +135,7 @@ bool MakeDirPath(std::string_view path) {
 }
 
 std::string UniqueTempName(std::string_view dir) {
-  std::string prefix = NativePath(dir);
+  std::string prefix = ResolvedNative(dir);   // the directory whatever its case
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   static std::mt19937 rng{std::random_device{}()};
   std::uniform_int_distribution<int> letter(0, 22);

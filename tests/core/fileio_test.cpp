@@ -351,6 +351,17 @@ TEST(NameTest, UniqueTempNameWithoutDirectoryIsInTheCurrentOne) {
   std::filesystem::current_path(before);
 }
 
+// The directory is found whatever the case of its name, as every other name of the file
+// layer is: a *.MSG area given as NETMAIL whose directory is netmail can compose too.
+TEST(NameTest, UniqueTempNameFindsTheDirectoryWhateverItsCase) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "netmail");
+  const std::string name = UniqueTempName(dir / "NETMAIL\\");
+  ASSERT_FALSE(name.empty());
+  EXPECT_EQ(name.substr(0, dir.path().size() + 9), dir / "netmail/");
+  EXPECT_TRUE(std::filesystem::exists(name));
+}
+
 TEST(NameTest, UniqueTempNameGivesUp) {
   TempDir dir;
   FaultInjectingIo faulty;
