@@ -32,11 +32,12 @@ bool DosMaskMatch(std::string_view mask, std::string_view name) {
   return false;
 }
 
-std::vector<DirEntry> ListDirectory(const std::string& dir, std::string_view mask) {
+std::vector<DirEntry> ListDirectory(const std::string& dir_name, std::string_view mask) {
   std::vector<DirEntry> out;
+  const std::string dir = ResolveExistingPath(dir_name);   // whatever the case of its name
   std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
   if (!d) return out;
-  std::string prefix = dir.empty() ? std::string() : dir;
+  std::string prefix = dir;
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   while (dirent* e = ::readdir(d.get())) {
     std::string_view name(e->d_name);

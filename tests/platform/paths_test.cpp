@@ -98,6 +98,12 @@ TEST(DirListTest, ListsMatchingEntriesWithTheirKinds) {
     EXPECT_FALSE(e.is_directory);
   }
   EXPECT_TRUE(ListDirectory(dir / "missing", "*.*").empty());
+  // The directory itself is found whatever the case of its name (or its separators).
+  std::filesystem::create_directory(dir / "netmail");
+  PutFile(dir / "netmail/1.msg", "");
+  std::vector<std::string> found;
+  for (const DirEntry& e : ListDirectory(dir / "NetMail\\", "*.MSG")) found.push_back(e.name);
+  EXPECT_EQ(found, std::vector<std::string>{"1.msg"});
 }
 
 }  // namespace
