@@ -12,7 +12,7 @@ dups=$(for lib in "${libs[@]}"; do
        done | sort | awk '{n[$1]++; w[$1]=w[$1] " " $2} END {for (s in n) if (n[s] > 1) print s w[s]}')
 if [ -n "$dups" ]; then
   echo "defined more than once:"
-  echo "$dups" | while read -r sym where; do echo "  $(echo "$sym" | c++filt) in$where"; done
+  echo "$dups" | while read -r sym where; do echo "  $(echo "$sym" | c++filt) in $where"; done
   exit 1
 fi
 echo "every symbol of ${#libs[@]} libraries is defined once"
