@@ -13,6 +13,7 @@
 #include "tv/listbox.h"
 #include "tv/dialog_testutil.h"
 #include "tv/stream.h"
+#include "tv/stream_testutil.h"
 #include "tv/view_stream.h"
 
 namespace velmora {
@@ -116,6 +117,27 @@ TEST_F(DialogStream, SampleDialogComesBackWithItsControlsDataAndLinks) {
   // The loaded dialog runs: Enter presses its default button.
   h.driver->PushKey(kbEnter);
   EXPECT_EQ(testing::RunModal(h, back.get()), cmOK);
+}
+
+TEST_F(DialogStream, ButtonStoredFormByteForByte) {
+  TButton b(TRect(2, 14, 12, 16), "O~K~", cmOK, bfDefault);
+  b.helpCtx = 0x1234;
+  TMemoryStream s;
+  s.Put(&b);
+  // Written from the stored layout: type 12, then origin, size, cursor (32-bit each),
+  // growMode, dragMode, helpCtx, state, options, eventMask, then title, command, flags
+  // and the default flag.
+  const std::vector<uint8_t> expected = testing::Cat({
+      testing::Bytes({12, 0, 0, 0}),
+      testing::Bytes({2, 0, 0, 0, 14, 0, 0, 0, 10, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+      testing::Bytes({0x00, 0x20, 0x34, 0x12}),   // growMode 0, dragMode dmLimitLoY, helpCtx
+      testing::Bytes({0x01, 0x00}),               // state: visible
+      testing::Bytes({0x35, 0x00}),               // selectable, first click, pre and post
+      testing::Bytes({0x31, 0x03}),               // mouse down, key, paste, command, broadcast
+      testing::Bytes({4}), testing::Text("O~K~"),
+      testing::Bytes({10, 0, 1, 1}),
+  });
+  EXPECT_EQ(s.Bytes(), expected);
 }
 
 TEST_F(DialogStream, DamagedStoredDialogIsAnErrorNeverACrash) {
