@@ -132,7 +132,9 @@ std::vector<pkt::Packet> CrashmailRig::ExportedPackets(std::vector<std::string>*
   for (const char* sub : {"outbound", "packets", "createpkt"}) {
     for (auto it = fs::recursive_directory_iterator(root_ + "/" + sub, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_regular_file() && it->path().extension() == ".pkt") {
+      // Echomail bundles stay *.pkt (no packer); unpacked netmail is a *.out file.
+      const std::string ext = it->path().extension().string();
+      if (it->is_regular_file() && (ext == ".pkt" || ext == ".out")) {
         paths.push_back(it->path().string());
       }
     }

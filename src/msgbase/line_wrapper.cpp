@@ -1,0 +1,130 @@
+// The shared display-line wrapper (see line_wrapper.h and the GetLine contract in msgbase.h).
+#include "msgbase/line_wrapper.h"
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+constexpr uint8_t kCr = 0x0D;
+constexpr uint8_t kLf = 0x0A;
+constexpr uint8_t kTab = 0x09;
+constexpr uint8_t kBlank = 0x20;
+constexpr uint8_t kSoftCr = 0x8D;
+constexpr uint8_t kNul = 0x00;
+constexpr uint8_t kKludgeMark = 0x01;
+constexpr int kLineLimit = 255;    // no line ever holds more
+constexpr int kKludgeMaxLen = 254;  // a hidden kludge line is read whole up to this
+
+// One line in the making: its text, the last wrap point and where to resume after it.
+struct LineBuilder {
+  std::string text;
+  size_t wrap_len = 0;      // length of the line up to and including the last wrap blank
+  uint64_t wrap_resume = 0; // text position right after that blank
+  bool has_wrap = false;
+  bool dropped_blank = false;
+
+  void AppendBlankWrap(uint64_t resume) {
+    text.push_back(static_cast<char>(kBlank));
+    wrap_len = text.size();
+    wrap_resume = resume;
+    has_wrap = true;
+  }
+};
+
+// The byte that starts the line, without consuming it.
+bool PeekFirst(TextCursor& text, uint8_t& first) {
+  if (text.AtEnd()) return false;
+  uint64_t start = text.Tell();
+  first = text.Take();
+  text.SeekTo(start);
+  return true;
+}
+
+int EffectiveMaxLen(TextCursor& text, int max_len, const WrapPolicy& policy,
+                    bool show_kludges) {
+  uint8_t first = 0;
+  if (!show_kludges && PeekFirst(text, first) && first == kKludgeMark) {
+    max_len = kKludgeMaxLen;
+  }
+  max_len = std::min({max_len, policy.max_len_cap, kLineLimit});
+  return std::max(max_len, 1);
+}
+
+// What a special byte does under the policy: -1 skip, 0 append, 1 end of text.
+int SpecialByteAction(uint8_t c, const WrapPolicy& policy) {
+  WrapPolicy::Byte rule = WrapPolicy::Byte::kAppend;
+  if (c == kSoftCr) rule = policy.soft_cr;
+  else if (c == kNul) rule = policy.nul;
+  else if (c == kLf) rule = WrapPolicy::Byte::kSkip;
+  switch (rule) {
+    case WrapPolicy::Byte::kSkip: return -1;
+    case WrapPolicy::Byte::kEndText: return 1;
+    case WrapPolicy::Byte::kAppend: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int tab_size,
+                    LineWrapState& state) {
+  const bool prev_wrapped = state.wrapped;
+  state.wrapped = true;
+  const int limit = EffectiveMaxLen(text, max_len, policy, state.show_kludges);
+
+  WrapResult result;
+  LineBuilder line;
+  bool overflow = false;
+  uint64_t overflow_pos = 0;
+  while (!text.AtEnd()) {
+    const uint64_t before = text.Tell();
+    const uint8_t c = text.Take();
+    result.took_any = true;
+    if (c == kCr) {
+      state.wrapped = false;
+      break;
+    }
+    const int action = SpecialByteAction(c, policy);
+    if (action < 0) continue;
+    if (action > 0) {
+      text.SeekTo(before);
+      result.hit_end_byte = true;
+      break;
+    }
+    const bool is_blank =
+        c == kBlank || (c == kTab && policy.tab == WrapPolicy::Tab::kBlank);
+    if (is_blank && line.text.empty() && prev_wrapped && !line.dropped_blank) {
+      line.dropped_blank = true;  // the blank at which the previous line was cut
+      continue;
+    }
+    if (static_cast<int>(line.text.size()) >= limit) {
+      overflow = true;
+      overflow_pos = before;
+      break;
+    }
+    if (is_blank) {
+      line.AppendBlankWrap(text.Tell());
+    } else if (c == kTab) {
+      // Expanded TAB: one blank at the start of a line, else TabSize blanks; these
+      // blanks are no wrap point and stop at the line's limit.
+      size_t room = static_cast<size_t>(limit) - line.text.size();
+      size_t blanks = line.text.empty() ? 1 : static_cast<size_t>(std::max(tab_size, 0));
+      line.text.append(std::min(blanks, room), static_cast<char>(kBlank));
+    } else {
+      line.text.push_back(static_cast<char>(c));
+    }
+  }
+  if (overflow) {
+    if (line.has_wrap) {
+      line.text.resize(line.wrap_len);
+      text.SeekTo(line.wrap_resume);
+    } else {
+      text.SeekTo(overflow_pos);
+    }
+  }
+  result.line = std::move(line.text);
+  return result;
+}
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+// Key helpers shared by the controls: the hotkey of a "~"-marked text, matching a key
+// event against a hotkey, and the classic translation of control keys to the cursor
+// keys (Ctrl+S left, Ctrl+D right, Ctrl+E up, Ctrl+X down, ...).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "tv/event.h"
+
+namespace velmora {
+
+// The upper-cased letter after the first "~" of the text, or 0.
+char HotKey(std::string_view text);
+
+// True when the key event presses hotkey `hot`: Alt with its key, or, when
+// `plainLetterCounts`, the letter typed alone (compared in upper case).
+bool HotKeyPressed(const TEvent& event, char hot, bool plainLetterCounts);
+
+// Ctrl+S, D, E, X, A, F, G, V, R, C, H become Left, Right, Up, Down, Home, End, Del,
+// Ins, PgUp, PgDn, Backspace; every other code is returned as it is.
+uint16_t CtrlToArrow(uint16_t keyCode);
+
+}  // namespace velmora

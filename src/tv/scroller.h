@@ -1,0 +1,37 @@
+// TScroller: a view onto a larger area, scrolled by its two scroll bars. It follows
+// the bars' cmScrollBarChanged broadcasts and draws once per change, however many
+// bars moved.
+#pragma once
+
+#include "tv/scrollbar.h"
+#include "tv/view.h"
+
+namespace velmora {
+
+class TScroller : public TView {
+ public:
+  TScroller(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar);
+
+  void HandleEvent(TEvent& event) override;
+  void ChangeBounds(const TRect& bounds) override;
+  void SetState(uint16_t aState, bool enable) override;
+  const TPalette* GetPalette() const override;
+  // Called when the bars moved; redraws at the new delta.
+  virtual void ScrollDraw();
+  void ScrollTo(int x, int y);
+  // The size of the scrolled area.
+  void SetLimit(int x, int y);
+
+  TPoint delta;
+  TPoint limit;
+  TScrollBar* hScrollBar;
+  TScrollBar* vScrollBar;
+
+ private:
+  void CheckDraw();
+  void ShowBar(TScrollBar* bar);
+  int drawLock_ = 0;
+  bool drawFlag_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,157 @@
+// The terminal driver in a real terminal: a tmux pane runs the demo program; the test
+// types keys, reads the pane back, and checks that the terminal is as it was after the
+// program quits and after it is killed with SIGTERM.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace velmora {
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// A private tmux server with one 100x30 pane running sh.
+class TmuxPane {
+ public:
+  TmuxPane() {
+    char tmpl[] = "/tmp/velmora-tv-e2e-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    socket_ = dir_ + "/sock";
+    Tmux("-f /dev/null new-session -d -s t -x 100 -y 30 " +
+         Quote("env PS1='P> ' LANG=C.UTF-8 TERM=xterm-256color sh"));
+  }
+  ~TmuxPane() {
+    Tmux("kill-server");
+    std::filesystem::remove_all(dir_);
+  }
+  const std::string& Dir() const { return dir_; }
+
+  int Tmux(const std::string& args) const {
+    std::string cmd = "tmux -u -S " + Quote(socket_) + " " + args + " >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+  }
+  void Keys(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
+  void Literal(const std::string& text) const { Tmux("send-keys -t t -l " + Quote(text)); }
+  std::string Capture() const {
+    std::string out = dir_ + "/capture";
+    Tmux("capture-pane -p -t t > " + Quote(out));
+    std::string cmd = "tmux -u -S " + Quote(socket_) + " capture-pane -p -t t > " + Quote(out);
+    if (std::system(cmd.c_str()) != 0) return "";
+    return ReadFile(out);
+  }
+  // Waits until the pane shows `text` (the wait is bounded; the check is the text).
+  bool WaitFor(const std::string& text) const {
+    for (int i = 0; i < 200; ++i) {
+      if (Capture().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  std::string dir_;
+  std::string socket_;
+};
+
+void StartDemo(const TmuxPane& pane) {
+  pane.Literal("stty -g > " + pane.Dir() + "/before; VELMORA_DEMO_PIDFILE=" + pane.Dir() +
+               "/pid " + TV_DEMO_PATH + "; stty -g > " + pane.Dir() + "/after; echo RUN\"\"-ENDED");
+  pane.Keys("Enter");
+}
+
+TEST(TerminalDriverE2E, GlyphsKeysWindowCommandsAndTheTerminalAfterQuit) {
+  ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "tmux is needed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  StartDemo(pane);
+  ASSERT_TRUE(pane.WaitFor("Key=0000 Mod=00")) << pane.Capture();
+  std::string screen = pane.Capture();
+  EXPECT_NE(screen.find("Box:╔═╗│─ Cyr:Привет Ctl:☺♪←•⌂"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("╔═[■]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" Demo "), std::string::npos) << screen;
+
+  struct KeyCase { const char* keys; bool literal; const char* shown; };
+  const KeyCase cases[] = {
+      {"M-a", false, "Key=1E00 Mod=08"}, {"M-z", false, "Key=2C00 Mod=08"},
+      {"F1", false, "Key=3B00 Mod=00"},  {"F12", false, "Key=8600 Mod=00"},
+      {"S-F2", false, "Key=5500 Mod=02"}, {"C-Left", false, "Key=7300 Mod=04"},
+      {"PageDown", false, "Key=5100 Mod=00"}, {"BTab", false, "Key=0F00 Mod=02"},
+      {"ф", true, "Key=1EE4 Mod=00"},   {"Й", true, "Key=1089 Mod=02"},
+      {"x", true, "Key=2D78 Mod=00"},   {"Escape", false, "Key=011B Mod=00"},
+  };
+  for (const KeyCase& c : cases) {
+    if (c.literal)
+      pane.Literal(c.keys);
+    else
+      pane.Keys(c.keys);
+    EXPECT_TRUE(pane.WaitFor(c.shown)) << c.keys << "\n" << pane.Capture();
+  }
+
+  // Zoom fills the desktop (row 1 starts with the corner), zoom again restores it.
+  pane.Keys("F5");
+  EXPECT_TRUE(pane.WaitFor("\n╔═[■]")) << pane.Capture();
+  pane.Keys("F5");
+  EXPECT_TRUE(pane.WaitFor("\n░░╔═[■]")) << pane.Capture();
+  // Ctrl+F5, then arrows move the window and Enter keeps it there.
+  pane.Keys("C-F5");
+  pane.Keys("Right");
+  pane.Keys("Right");
+  pane.Keys("Enter");
+  EXPECT_TRUE(pane.WaitFor("\n░░░░╔═[■]")) << pane.Capture();
+  // Close it, open another, quit.
+  pane.Keys("M-F3");
+  for (int i = 0; i < 20 && pane.Capture().find("Demo") != std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(pane.Capture().find("Demo"), std::string::npos) << pane.Capture();
+  pane.Keys("F3");
+  EXPECT_TRUE(pane.WaitFor(" Demo ")) << pane.Capture();
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+  EXPECT_EQ(ReadFile(pane.Dir() + "/before"), ReadFile(pane.Dir() + "/after"));
+  // The shell echoes what is typed again.
+  pane.Literal("echo usable-again");
+  pane.Keys("Enter");
+  EXPECT_TRUE(pane.WaitFor("\nusable-again")) << pane.Capture();
+}
+
+TEST(TerminalDriverE2E, PasteArrivesWholeAndSigtermRestoresTheTerminal) {
+  TmuxPane pane;
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  StartDemo(pane);
+  ASSERT_TRUE(pane.WaitFor("Key=0000 Mod=00")) << pane.Capture();
+  pane.Tmux("set-buffer -b p " + Quote("Привет, mail"));
+  pane.Tmux("paste-buffer -p -b p -t t");
+  EXPECT_TRUE(pane.WaitFor("Paste=Привет, mail")) << pane.Capture();
+  std::string pid = ReadFile(pane.Dir() + "/pid");
+  ASSERT_FALSE(pid.empty());
+  ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+  EXPECT_EQ(ReadFile(pane.Dir() + "/before"), ReadFile(pane.Dir() + "/after"));
+  pane.Literal("echo usable-again");
+  pane.Keys("Enter");
+  EXPECT_TRUE(pane.WaitFor("\nusable-again")) << pane.Capture();
+}
+
+}  // namespace
+}  // namespace velmora
