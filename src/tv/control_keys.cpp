@@ -7,12 +7,6 @@
 
 namespace velmora {
 
-char HotKey(std::string_view text) {
-  size_t p = text.find('~');
-  if (p == std::string_view::npos || p + 1 >= text.size()) return 0;
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(text[p + 1])));
-}
-
 bool HotKeyPressed(const TEvent& event, char hot, bool plainLetterCounts) {
   if (event.what != evKeyDown || hot == 0) return false;
   uint16_t alt = GetAltCode(hot);

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/keylayout.h"
 #include "tv/event.h"
 
 namespace velmora {
 
-// The upper-cased letter after the first "~" of the text, or 0.
-char HotKey(std::string_view text);
+// HotKey(text), the key letter after the first "~" of a text, comes from the keyboard
+// layout rules (core/keylayout.h): a Cyrillic hotkey counts as the Latin letter of its key.
 
 // True when the key event presses hotkey `hot`: Alt with its key, or, when
 // `plainLetterCounts`, the letter typed alone (compared in upper case).
