@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "dialogs/stored_objects.h"
-#include "tv/dialog_registry.h"
+#include "core/ui/resource.h"
 #include "tv/stream.h"
 
 namespace {
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: velmora_dlgb OUTPUT\n", stderr);
     return 2;
   }
-  velmora::RegisterDialogTypes();
+  velmora::RegisterResourceTypes();
   velmora::TMemoryStream s;
   if (!BuildDialogFile(s)) return 1;
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

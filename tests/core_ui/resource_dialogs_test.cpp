@@ -2,15 +2,20 @@
 // class its callers expect and the data size of the record they exchange with it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/resid.h"
+#include "core/ui/menus.h"
 #include "core/ui/resource.h"
 #include "core/ui/ui_paths.h"
+#include "shell/commands.h"
 #include "tv/dialog.h"
-#include "tv/dialog_registry.h"
+#include "tv/keys.h"
+#include "tv/statusline.h"
 #include "tv/stream.h"
 
 namespace velmora {
@@ -19,7 +24,7 @@ namespace {
 class BuiltDialogFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterDialogTypes();
+    RegisterResourceTypes();
     SetUiPaths(VELMORA_BUILD_DIR, "");
   }
   void TearDown() override {
@@ -30,7 +35,7 @@ class BuiltDialogFile : public ::testing::Test {
 
 // Record sizes written from the callers' records: a string[n] takes n + 1 bytes, a bit
 // set or number 4. Objects whose own classes are not built yet are dialogs standing in
-// for them, without a record (0, 1 to 4, 23, 29).
+// for them, without a record (0, 23, 29).
 struct Expected {
   int number;
   uint32_t type;
@@ -38,10 +43,10 @@ struct Expected {
 };
 const Expected kExpected[] = {
     {dlgColors, kStreamTDialog, 0},
-    {dlgMainMenu, kStreamTDialog, 0},
-    {dlgEditorMenu, kStreamTDialog, 0},
-    {dlgReaderMenu, kStreamTDialog, 0},
-    {dlgStatusLine, kStreamTDialog, 0},
+    {dlgMainMenu, kStreamHideableMenuBar, 0},
+    {dlgEditorMenu, kStreamOptionMenuBar, 0},
+    {dlgReaderMenu, kStreamOptionMenuBar, 0},
+    {dlgStatusLine, kStreamTStatusLine, 0},
     {dlgPanelColumns, kStreamTDialog, 8 * 3 + 11 + 2 + 2},
     {dlgAreaGroup, kStreamTDialog, 41},
     {dlgArchiveName, kStreamTDialog, 81},
@@ -113,6 +118,74 @@ TEST_F(BuiltDialogFile, TheArchiveNameTitleTakesTheAreaTag) {
   std::unique_ptr<TDialog> d(LoadDialogAs<TDialog>(dlgArchiveName));
   ASSERT_TRUE(d != nullptr);
   EXPECT_NE(d->title.find("%s"), std::string::npos);
+}
+
+// Every command of a menu tree.
+void CollectCommands(const TMenu* menu, std::set<uint16_t>* out) {
+  for (const TMenuItem* item = menu ? menu->items : nullptr; item; item = item->next) {
+    if (item->HasSubMenu()) CollectCommands(item->subMenu, out);
+    else if (!item->IsSeparator()) out->insert(item->command);
+  }
+}
+
+TEST_F(BuiltDialogFile, TheMenusOfferEveryCommandAUserGives) {
+  std::set<uint16_t> offered;
+  for (int n : {dlgMainMenu, dlgEditorMenu, dlgReaderMenu}) {
+    std::unique_ptr<TMenuBar> bar(LoadDialogAs<TMenuBar>(n));
+    ASSERT_TRUE(bar != nullptr) << n;
+    CollectCommands(bar->menu, &offered);
+  }
+  // The commands that windows and dialogs send among themselves (disposal, titles,
+  // ticks, list and dialog buttons, broadcasts) are left out.
+  const uint16_t kUserCommands[] = {
+      cmQuit, cmHelp, cmAbout, cmScriblet, cmWindowList, cmScreenGrab, cmLoadPalette,
+      cmSavePalette, cmMinesweeper, cmDosShell, cmTile, cmCascade, cmNext, cmPrev, cmZoom,
+      cmResize, cmClose,
+      // area list
+      cmOpenArea, cmNextUnreadArea, cmQuickAreaMenu, cmScanAreas, cmRecount, cmRecountAreas,
+      cmMarkAreas, cmUnmarkAreas, cmInvertMarks, cmAreaMemberGroup, cmPanelColumns,
+      cmPanelSort, cmPanelGroups, cmTogglePanels, cmExportArchive, cmImportArchive,
+      cmPackArea, cmAreafixRequest,
+      // setup
+      cmGroupsSetup, cmUsersSetup, cmAkaSetup, cmAddressMacroSetup, cmOriginTaglineSetup,
+      cmTemplateSetup, cmKludgeSetup, cmRobotNameSetup, cmKeyMacroSetup, cmXlatSetup,
+      cmViewerSetup, cmMsgListSetup, cmInterfaceSetup, cmColorsSetup, cmColorGroupSetup,
+      cmMsgColorGroupSetup, cmSortGroupSetup, cmSoundSetup, cmScreenSaverSetup,
+      cmArchiveSetup, cmNodelistSetup, cmFlagFileSetup, cmViewerFlagsSetup,
+      // editor
+      cmSave, cmSaveAs, cmReadFile, cmInsertUuFile, cmUndo, cmCut, cmCopy, cmPaste, cmClear,
+      cmDuplicateLine, cmDeleteLine, cmDeleteQuotes, cmInsertDate, cmInsertTime,
+      cmCharPicker, cmLayoutPrefix, cmMoveBlock, cmCopyBlock, cmIndentBlock,
+      cmUnindentBlock, cmUpperBlock, cmLowerBlock, cmToggleColumnBlock, cmBoxMode, cmFind,
+      cmReplace, cmSearchAgain, cmSearchBack, cmGotoLine, cmFormatJustify, cmFormatRight,
+      cmFormatLeft, cmFormatCentre, cmEditOptionsSetup, cmParagraphSetup, cmEditMacroSetup,
+      cmEditCompletionSetup, cmToggleHeader, cmToggleCursorLine, cmToggleCursorColumn,
+      // reader
+      cmNewMsg, cmReply, cmComment, cmReplyElsewhere, cmCommentElsewhere, cmForward,
+      cmEditMsg, cmCopyMove, cmExportText, cmPostText, cmPostUue, cmRequestFiles, cmMsgList,
+      cmThreadTree, cmSubjectOrder, cmToggleKludges, cmTextWindow, cmXltRecode, cmGotoMsg,
+      cmStartSearch, cmRepeatSearch, cmUudecode, cmUudecodeFromHere, cmNodelistBrowse,
+      cmAddressBook, cmRobotBook, cmChooseUser, cmAddSenderToBook, cmAddRecipientToBook,
+      cmTwitName, cmTwitTo, cmTwitSubj};
+  for (uint16_t c : kUserCommands) EXPECT_EQ(offered.count(c), 1u) << c;
+}
+
+TEST_F(BuiltDialogFile, TheMainBarOpensOnALoneAltTapAndTheStatusLineMapsF10ToTheMenu) {
+  std::unique_ptr<HideableMenuBar> bar(LoadDialogAs<HideableMenuBar>(dlgMainMenu));
+  ASSERT_TRUE(bar != nullptr);
+  EXPECT_TRUE(bar->GetState(0x2000));
+  std::unique_ptr<TStatusLine> line(LoadDialogAs<TStatusLine>(dlgStatusLine));
+  ASSERT_TRUE(line != nullptr);
+  std::map<uint16_t, uint16_t> keys;
+  for (const TStatusDef* def = line->defs; def; def = def->next) {
+    EXPECT_EQ(def->min, 0);
+    EXPECT_EQ(def->max, 0xFFFF);
+    for (const TStatusItem* item = def->items; item; item = item->next)
+      keys[item->keyCode] = item->command;
+  }
+  EXPECT_EQ(keys[kbF10], cmMenu);
+  EXPECT_EQ(keys[kbF1], cmHelp);
+  EXPECT_EQ(keys[kbAltX], cmQuit);
 }
 
 TEST_F(BuiltDialogFile, TheFileFitsTheSixteenBitPositions) {
