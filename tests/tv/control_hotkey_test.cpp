@@ -56,5 +56,29 @@ TEST(ControlHotkeys, CyrillicHotkeyLettersArePressedByTheirLatinKey) {
   }
 }
 
+TEST(ButtonArrows, ArrowsOnAFocusedButtonMoveTheFocusInTabOrder) {
+  // Tab order: the name line, Archive, OK, Cancel (the label is not selectable).
+  struct Case { uint16_t key; const char* expected; };
+  for (Case c : {Case{kbRight, "cancel"}, Case{kbDown, "cancel"}, Case{kbLeft, "archive"},
+                 Case{kbUp, "archive"}}) {
+    HotkeyDialog d;
+    TEvent e = TEvent::Key(c.key);
+    d.dialog->HandleEvent(e);
+    EXPECT_EQ(e.what, evNothing);
+    const char* now = d.dialog->current == d.cancel ? "cancel" : d.dialog->current == d.archive ? "archive" : "other";
+    EXPECT_STREQ(now, c.expected) << std::hex << c.key;
+  }
+  // Left from the first button goes on to the control before it, the input line.
+  HotkeyDialog d;
+  d.archive->Select();
+  TEvent left = TEvent::Key(kbLeft);
+  d.dialog->HandleEvent(left);
+  EXPECT_EQ(d.dialog->current, d.name);
+  // In the input line the arrows are its own again.
+  TEvent right = TEvent::Key(kbRight);
+  d.dialog->HandleEvent(right);
+  EXPECT_EQ(d.dialog->current, d.name);
+}
+
 }  // namespace
 }  // namespace velmora::testing
