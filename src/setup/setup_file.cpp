@@ -232,7 +232,12 @@ bool EncodeSetupFile(SetupData& setup, std::vector<uint8_t>& bytes) {
   ByteWriter w;
   w.Bytes(sf::kSignature);
   w.U16(static_cast<uint16_t>(sf::kRecordSize));
-  w.Bytes(EncodeSetupRecord(setup.Record));
+  // The layout written is always the current one, whatever build the record holds (a
+  // setup never loaded still has the built-in 138): the stored number must match it, or
+  // the next load would skip the panel block and misread all that follows.
+  SetupRecord record = setup.Record;
+  record.SetupBuild = sf::kCurrentBuild;
+  w.Bytes(EncodeSetupRecord(record));
   w.I32(static_cast<int32_t>(sf::kPanelSetupSize));
   w.Bytes(EncodePanelSetup(setup.LeftPanel));
   w.Bytes(EncodePanelSetup(setup.RightPanel));

@@ -157,6 +157,30 @@ TEST_F(SetupFile, ColourGroupSlotsLoseTrailingBlanksAndEmptySlotsSurvive) {
   EXPECT_EQ(back.ColorGroupSlots[0], "");  // slot 0 is never stored
 }
 
+// A setup that never went through a load still holds the record's built-in build 138.
+// The writer always writes the current layout, so the build it stores must say so: an
+// older number would make the next load skip the panel block and read everything after
+// it from the wrong offsets.
+TEST_F(SetupFile, AnUnloadedSetupIsWrittenWithTheBuildOfTheLayoutWritten) {
+  SetupData s;
+  ASSERT_EQ(s.Record.SetupBuild, 138);
+  s.LeftPanel.Groups = "A*";
+  s.QuickAreas[0] = "NETMAIL";
+  auto keys = std::make_unique<LongIntList>();
+  keys->Append(0x1E61);
+  CreateMissingSetupLists(s.Lists);
+  s.Lists.KeyMacros->Insert(static_cast<TObject*>(new KeyMacro("m", 0x3B00, 0x104, std::move(keys))));
+  std::vector<uint8_t> bytes = EncodeSetupFile(s);
+  ExpectBytesAt(bytes, 16 + 919, Le32(152));
+
+  SetupData back;
+  ASSERT_EQ(DecodeSetupFile(bytes, back, kHome), SetupLoadResult::kLoaded);
+  EXPECT_EQ(back.LeftPanel.Groups, "A*");
+  EXPECT_EQ(back.QuickAreas[0], "NETMAIL");
+  ASSERT_EQ(back.Lists.KeyMacros->Count(), 1);
+  EXPECT_EQ(ItemAt<KeyMacro>(*back.Lists.KeyMacros, 0).Flags, 0x104);
+}
+
 // A file as an older build wrote it, put together from the published layout.
 std::vector<uint8_t> OldBuildFile(int32_t build) {
   SetupRecord rec;
