@@ -487,6 +487,55 @@ TEST_F(SetupOnDisk, DamagedAndUnreadableFilesAreKeptBeforeTheyAreReplaced) {
   EXPECT_EQ(ReadFileBytes(paths_.CfgName + ".bak1"), before);
 }
 
+// A file door whose reads end early, as when the file is cut or replaced by a shorter
+// one between learning its size and reading it.
+class ShortReadIo final : public FileIo {
+ public:
+  explicit ShortReadIo(std::int64_t limit) : left_(limit) {}
+  int Open(const char* p, int f, unsigned m) override { return inner_.Open(p, f, m); }
+  std::int64_t Read(int fd, void* buf, std::size_t count) override {
+    std::size_t n = std::min<std::size_t>(count, static_cast<std::size_t>(left_));
+    std::int64_t got = inner_.Read(fd, buf, n);
+    if (got > 0) left_ -= got;
+    return got;
+  }
+  std::int64_t Write(int fd, const void* b, std::size_t c) override { return inner_.Write(fd, b, c); }
+  std::int64_t Seek(int fd, std::int64_t o, int w) override { return inner_.Seek(fd, o, w); }
+  int Close(int fd) override { return inner_.Close(fd); }
+  int Sync(int fd) override { return inner_.Sync(fd); }
+  int Truncate(int fd, std::int64_t s) override { return inner_.Truncate(fd, s); }
+  std::int64_t Size(int fd) override { return inner_.Size(fd); }
+  int LockRange(int fd, bool l, std::int64_t o, std::int64_t n) override {
+    return inner_.LockRange(fd, l, o, n);
+  }
+  int Rename(const char* f, const char* t, bool n) override { return inner_.Rename(f, t, n); }
+  int Unlink(const char* p) override { return inner_.Unlink(p); }
+
+ private:
+  FileIo& inner_ = PosixFileIo();
+  std::int64_t left_;
+};
+
+// Bytes that never arrived must not read as zeros: zero counts are empty lists, so the
+// file would load as whole and the next save would write the user's areas, addresses and
+// macros away without a backup.
+TEST_F(SetupOnDisk, FileThatReadsShortIsNotTakenForAWholeOne) {
+  SetupData good;
+  FillEverything(good);
+  const std::vector<uint8_t> bytes = EncodeSetupFile(good);
+  WriteFileBytes(paths_.CfgName, bytes);
+  ShortReadIo cut(2100);  // ends among the lists, after the fixed blocks
+  SetupData s;
+  SetupLoadResult r;
+  {
+    ScopedFileIo use(cut);
+    r = LoadSetup(s, paths_);
+  }
+  EXPECT_NE(r, SetupLoadResult::kLoaded);
+  ASSERT_EQ(SaveSetup(s, paths_), 0);
+  EXPECT_EQ(ReadFileBytes(paths_.CfgName + ".bak"), bytes);
+}
+
 TEST_F(SetupOnDisk, FailedSaveIsReportedAndLeavesTheOldFileWhole) {
   SetupData s;
   FillEverything(s);
