@@ -107,7 +107,13 @@ TEST(JamSort, SubjectSortRenumbersHeadersAndMovesReplyLinks) {
   JamBase b;
   b.SetPath(base);
   ASSERT_EQ(b.Open(), 0);
-  ASSERT_TRUE(b.SortMsgs(2));
+  FaultInjectingIo counting;  // no faults: it only counts the lock calls
+  {
+    ScopedFileIo use(counting);
+    ASSERT_TRUE(b.SortMsgs(2));
+  }
+  // One lock for the whole run (taken and released once), not one per header.
+  EXPECT_EQ(counting.Calls(IoOp::kLock), 2);
   // Keys: D, B, B (Re: dropped), A -> A(4), B(2), B(3), D(1).
   const auto idx = testing::ReadRawJamIndex(base);
   ASSERT_EQ(idx.size(), 4u);

@@ -3,6 +3,7 @@
 // area of the shared fixtures walked in both directions.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,57 @@ TEST(JamRead, RealAreaWalksBothWaysAndIndexCrcsMatchRecipients) {
   for (b.SeekMsg(-2); b.MsgFound(); b.SeekPrev()) ++backward;
   EXPECT_EQ(backward, 9151);
   EXPECT_EQ(b.Close(), 0);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Damaged bases of every kind (bytes of the header, index and text files overwritten at
+// random, files cut short) open or fail with a code, and are walked and read to the end
+// without reading outside what was read (the sanitizers watch this test).
+TEST(JamRead, RandomlyDamagedBasesAreReadSafely) {
+  TempDir dir;
+  const std::string base = WritePackedBase(dir);
+  const auto jhr = testing::GetBytes(base + ".jhr");
+  const auto jdx = testing::GetBytes(base + ".jdx");
+  const auto jdt = testing::GetBytes(base + ".jdt");
+  // A BaseMsgNum so large that the numbers would wrap: the base does not open.
+  auto huge = jhr;
+  StoreLE32(&huge[20], 0x7FFFFFFEu);
+  testing::PutBytes(base + ".jhr", huge);
+  JamBase wrapped;
+  wrapped.SetPath(base);
+  EXPECT_EQ(wrapped.Open(), kJamCorrupt);
+  std::mt19937 rng(1);
+  for (int round = 0; round < 300; ++round) {
+    auto h = jhr, x = jdx, t = jdt;
+    for (auto* f : {&h, &x, &t}) {
+      if (f->empty()) continue;
+      const int hits = static_cast<int>(rng() % 6);
+      for (int i = 0; i < hits; ++i) (*f)[rng() % f->size()] = static_cast<uint8_t>(rng());
+      if (rng() % 4 == 0) f->resize(rng() % f->size());
+    }
+    testing::PutBytes(base + ".jhr", h);
+    testing::PutBytes(base + ".jdx", x);
+    testing::PutBytes(base + ".jdt", t);
+    JamBase b;
+    b.SetPath(base);
+    if (b.Open() != 0) continue;
+    int steps = 0;
+    for (b.SeekMsg(-1); b.MsgFound() && steps < 100; b.SeekNext(), ++steps) {
+      b.ReadHeader(false);
+      (void)b.GetFrom();
+      b.ReadText();
+      for (int lines = 0; !b.EndOfText() && lines < 300; ++lines) (void)b.GetLine(79);
+    }
+    for (b.SeekMsg(-2); b.MsgFound() && steps < 200; b.SeekPrev(), ++steps) b.ReadHeader(true);
+    (void)b.CountUnread(6, nullptr);
+    EXPECT_LT(steps, 200) << "round " << round;
+    EXPECT_EQ(b.Close(), 0);
+  }
 }
 
 }  // namespace

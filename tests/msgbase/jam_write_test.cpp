@@ -125,18 +125,22 @@ TEST(JamWrite, SavedMessageReadsBackThroughTheInterface) {
 }
 
 TEST(JamWrite, LongTextStaysInMemoryAndIsStoredWhole) {
-  TempDir dir;
+  TempDir dir, cwd;
   JamBase b;
   const std::string base = NewBase(dir, &b);
   std::string text;
   for (int i = 0; i < 900; ++i) text += "line " + std::to_string(i) + "\r";
-  const auto before = std::filesystem::directory_iterator(std::filesystem::current_path());
-  const size_t files_before = std::distance(before, {});
-  ASSERT_EQ(Save(b, "A", "B", "C", text), 0);
-  const auto after = std::filesystem::directory_iterator(std::filesystem::current_path());
-  EXPECT_EQ(static_cast<size_t>(std::distance(after, {})), files_before);  // no spill file
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(cwd.path());
+  const int rc = Save(b, "A", "B", "C", text);
+  const bool cwd_empty = std::filesystem::is_empty(cwd.path());
+  std::filesystem::current_path(before);
+  ASSERT_EQ(rc, 0);
+  EXPECT_TRUE(cwd_empty);  // no spill file in the current directory
   const RawJamHeader h = RawHeaders(base)[0];
   EXPECT_EQ(h.txt_len, text.size());
+  const auto jdt = testing::GetBytes(base + ".jdt");
+  EXPECT_EQ(std::string(jdt.begin(), jdt.end()), text);
 }
 
 // A grown header is appended and the old one marked deleted; the next header is
@@ -262,18 +266,19 @@ TEST(JamWrite, CreateNeverWritesOverAnExistingHeaderFile) {
   ASSERT_EQ(b.Open(), 0);
   b.SeekMsg(-1);
   EXPECT_EQ(b.GetMsgNum(), 40);
-  // A fresh base: the published empty header and four files.
+  // A fresh base in a directory still to be made, named DOS-style: the published empty
+  // header and four files.
   JamBase n;
-  n.SetPath(dir / "fresh");
+  n.SetPath(dir.path() + "\\new\\fresh");
   ASSERT_EQ(n.Create(0, 0), 0);
-  const auto fresh = testing::GetBytes(dir / "fresh.jhr");
+  const auto fresh = testing::GetBytes(dir / "new/fresh.jhr");
   ASSERT_EQ(fresh.size(), 1024u);
   EXPECT_EQ(std::string(fresh.begin(), fresh.begin() + 4), std::string("JAM\0", 4));
   EXPECT_EQ(LoadLE32(&fresh[12]), 0u);
   EXPECT_EQ(LoadLE32(&fresh[16]), 0xFFFFFFFFu);
   EXPECT_EQ(LoadLE32(&fresh[20]), 1u);
   for (const char* ext : {".jdt", ".jdx", ".jlr"}) {
-    EXPECT_TRUE(std::filesystem::exists(dir / ("fresh" + std::string(ext)))) << ext;
+    EXPECT_TRUE(std::filesystem::exists(dir / ("new/fresh" + std::string(ext)))) << ext;
   }
 }
 

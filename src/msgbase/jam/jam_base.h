@@ -22,6 +22,7 @@
 #include "msgbase/jam/jam_files.h"
 #include "msgbase/jam/jam_format.h"
 #include "msgbase/msgbase.h"
+#include "msgbase/sortkeys.h"
 
 namespace velmora {
 
@@ -157,6 +158,7 @@ class JamBase : public MsgBase {
   int LoadIndex();
   int RefreshIndex();
   int32_t HighInMemory() const;
+  bool NumbersFit() const;
   // The index alone tells deleted messages apart when the base header's count of
   // active messages equals the index records that point to a header (no header was
   // marked deleted behind the index's back); otherwise headers are looked at too.
@@ -181,6 +183,11 @@ class JamBase : public MsgBase {
   int AppendComposedText();
   int RewriteUnderLock();
   int WriteHeaderUnderLock();
+
+  // Sorting.
+  bool RenumberHeaders(const std::vector<SortKeyItem>& sorted,
+                       std::vector<JamIndexRecord>* records);
+  int InstallSortedIndex(std::vector<JamIndexRecord> records);
 
   // Text window.
   int FillWindow(int64_t pos);

@@ -1,5 +1,6 @@
 // JamBase: opening and closing, the update lock, and the index held in memory.
 #include <algorithm>
+#include <cstdint>
 
 
 #include "msgbase/jam/jam_base.h"
@@ -15,8 +16,11 @@ JamBase::~JamBase() {
   if (files_.is_open()) (void)files_.Close();
 }
 
+// A DOS-style path from the area list ("\" separators) names the same files here.
 void JamBase::SetPath(const std::string& path) {
-  files_.SetPath(path.substr(0, kMaxBasePath));
+  std::string p = path.substr(0, kMaxBasePath);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  files_.SetPath(p);
 }
 
 MsgBaseCode JamBase::Open() {
@@ -25,6 +29,7 @@ MsgBaseCode JamBase::Open() {
   if (int rc = files_.Open()) return rc;
   int rc = files_.ReadBaseHeader(&base_hdr_);
   if (!rc) rc = LoadIndex();
+  if (!rc && !NumbersFit()) rc = kJamCorrupt;
   if (rc) {
     (void)files_.Close();
     return rc;
@@ -56,6 +61,7 @@ bool JamBase::Lock() {
     InvalidateProbe();
     int rc = files_.ReadBaseHeader(&base_hdr_);
     if (!rc) rc = base_hdr_.mod_counter == seen_mod_counter_ ? RefreshIndex() : LoadIndex();
+    if (!rc && !NumbersFit()) rc = kJamCorrupt;
     if (rc) {
       last_error_ = rc;
       (void)files_.UnlockByte();
@@ -116,6 +122,12 @@ int32_t JamBase::GetHighMsgNum() {
     if (int rc = RefreshIndex()) last_error_ = rc;
   }
   return HighInMemory();
+}
+
+// Message numbers are signed 32-bit: BaseMsgNum plus the records must stay below the
+// largest one (a damaged BaseMsgNum would make every number wrap).
+bool JamBase::NumbersFit() const {
+  return uint64_t{base_hdr_.base_msg_num} + index_.size() < uint64_t{INT32_MAX};
 }
 
 int32_t JamBase::HighInMemory() const {

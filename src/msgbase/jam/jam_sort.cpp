@@ -35,42 +35,52 @@ bool JamBase::SortMsgs(uint8_t mode) {
     return static_cast<int32_t>(static_cast<JamBase&>(b).date_written());
   });
   ViewOrderActive = view_order;
-  const std::vector<SortKeyItem>& sorted = keys.Sorted();
-  std::unordered_map<uint32_t, uint32_t> new_num;
   std::vector<JamIndexRecord> records;
-  records.reserve(sorted.size());
+  if (!RenumberHeaders(keys.Sorted(), &records)) return false;
+  if (int rc = InstallSortedIndex(std::move(records))) {
+    last_error_ = rc;
+    return false;
+  }
+  cur_num_ = 0;
+  return lock.Release();
+}
+
+// Writes each header's new number and reply links; `records` gets the index in the
+// new order.
+bool JamBase::RenumberHeaders(const std::vector<SortKeyItem>& sorted,
+                              std::vector<JamIndexRecord>* records) {
+  std::unordered_map<uint32_t, uint32_t> new_num;
+  records->reserve(sorted.size());
   for (const SortKeyItem& item : sorted) {
     const JamIndexRecord* r = RecordOf(item.MsgNum);
     if (!r) return false;
-    records.push_back(*r);
-    new_num[static_cast<uint32_t>(item.MsgNum)] = static_cast<uint32_t>(records.size());
+    records->push_back(*r);
+    new_num[static_cast<uint32_t>(item.MsgNum)] = static_cast<uint32_t>(records->size());
   }
-  for (size_t i = 0; i < records.size(); ++i) {
+  InvalidateProbe();
+  for (size_t i = 0; i < records->size(); ++i) {
+    const uint32_t offset = (*records)[i].hdr_offset;
     JamMsgHeader h;
-    if (ReadStoredHeader(records[i].hdr_offset, &h, nullptr, nullptr)) return false;
+    if (ReadStoredHeader(offset, &h, nullptr, nullptr)) return false;
     h.reply_to = Relink(h.reply_to, new_num);
     h.reply_1st = Relink(h.reply_1st, new_num);
     h.reply_next = Relink(h.reply_next, new_num);
     h.message_number = static_cast<uint32_t>(i + 1);
-    if (files_.WriteHeaderAt(records[i].hdr_offset, EncodeJamMsgHeader(h))) return false;
+    if (files_.WriteHeaderAt(offset, EncodeJamMsgHeader(h))) return false;
   }
-  if (int rc = files_.ReplaceIndex(records)) {
-    last_error_ = rc;
-    return false;
-  }
+  return true;
+}
+
+// The new index replaces .jdx, and the base header says it starts at number 1.
+int JamBase::InstallSortedIndex(std::vector<JamIndexRecord> records) {
+  if (int rc = files_.ReplaceIndex(records)) return rc;
   index_ = std::move(records);
   index_bytes_ = index_.size() * kJamIndexRecordSize;
   live_records_ = static_cast<uint32_t>(index_.size());
   base_hdr_.base_msg_num = 1;
-  base_hdr_.active_msgs = static_cast<uint32_t>(index_.size());
+  base_hdr_.active_msgs = live_records_;
   ++base_hdr_.mod_counter;
-  if (int rc = files_.WriteBaseHeader(base_hdr_)) {
-    last_error_ = rc;
-    return false;
-  }
-  InvalidateProbe();
-  cur_num_ = 0;
-  return lock.Release();
+  return files_.WriteBaseHeader(base_hdr_);
 }
 
 }  // namespace velmora

@@ -130,7 +130,10 @@ void JamBase::FinishComposedHeader(std::vector<uint8_t>* subfields) {
 
 // Steps 1 and 2 of a save: the closing CR LF and the fixed fields.
 void JamBase::PrepareComposed() {
-  if (!composed_ends_cr_) composed_text_ += "\r\n";
+  if (!composed_ends_cr_) {
+    composed_text_ += "\r\n";
+    composed_ends_cr_ = true;  // a second attempt adds no second line end
+  }
   hdr_.revision = kJamRevision;
   hdr_.attribute |= AreaTypeBit(kind_);
   hdr_.date_processed = JamStampNow();
