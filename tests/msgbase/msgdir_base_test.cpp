@@ -576,6 +576,26 @@ TEST_F(MsgDirBaseTest, SortRenumbersThroughStoreDirAndRelinksReplies) {
   EXPECT_EQ(b->ReadLastRead(0), 5);  // the lastread file is not changed by a sort
 }
 
+// A message that cannot be moved back stays in StoreDir, out of sight of every reader:
+// the sort must say it failed instead of reporting a sorted base.
+TEST_F(MsgDirBaseTest, ASortThatCannotMoveEveryMessageBackFails) {
+  Put(1, ForeignMsg("B", "All", "1\r"));
+  Put(2, ForeignMsg("A", "All", "2\r"));
+  auto b = OpenBase();
+  FaultInjectingIo faulty;
+  faulty.FailCalls(IoOp::kRename, 3, 1, EIO);  // two moves into StoreDir, then one back
+  {
+    ScopedFileIo use(faulty);
+    EXPECT_FALSE(b->SortMsgs(0));
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_ + "/StoreDir")) {
+    left.push_back(GetFile(e.path().string()));
+  }
+  ASSERT_EQ(left.size(), 1u);  // kept, not lost
+  EXPECT_EQ(b->GetMsgCount(true), 1);
+}
+
 TEST_F(MsgDirBaseTest, SortLeavesAnExistingStoreDirAlone) {
   Put(1, ForeignMsg("B", "All", "1\r"));
   Put(2, ForeignMsg("A", "All", "2\r"));

@@ -172,7 +172,7 @@ class MsgDirBase final : public MsgBase {
   int StoreUnderNewNumber(int32_t* num);
   bool IsToMatch();
   bool RestIsEmpty() const;
-  void MoveBackFromStoreDir(const std::string& store);
+  bool MoveBackFromStoreDir(const std::string& store);
 
   FileRecord msg_file_;       // the open message file or composition file
   msgdir::MsgDirHeader header_;      // the header as read or composed

@@ -4,7 +4,8 @@
 // StoreDir/(i+1).msg after rewriting its reply links to the new numbers; move every
 // file back; remove StoreDir; scan again. Moves never replace a file: a name the tosser
 // took in the directory meanwhile sends the returning message to the next free number.
-// The lastread file is not changed.
+// The lastread file is not changed. A file that cannot be moved back stays in StoreDir
+// (never lost) and the sort reports failure.
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -32,7 +33,8 @@ int MoveToFreeNumber(const std::string& from, const std::string& dir, int32_t n)
 
 }  // namespace
 
-void MsgDirBase::MoveBackFromStoreDir(const std::string& store) {
+// True when every file came back and StoreDir is gone.
+bool MsgDirBase::MoveBackFromStoreDir(const std::string& store) {
   ScanMsgDir();  // what the tosser stored during the sort
   for (const DirEntry& e : ListDirectory(store, "*.msg")) {
     const std::string from = store + "/" + e.name;
@@ -43,7 +45,7 @@ void MsgDirBase::MoveBackFromStoreDir(const std::string& store) {
   }
   // Removed only when empty: whatever could not be moved back stays in it.
   std::error_code ec;
-  std::filesystem::remove(store, ec);
+  return std::filesystem::remove(store, ec) && !ec;
 }
 
 bool MsgDirBase::SortMsgs(uint8_t mode) {
@@ -79,10 +81,11 @@ bool MsgDirBase::SortMsgs(uint8_t mode) {
     (void)RenameFile(MsgPath(sorted[i].MsgNum),
                      store + "/" + IntToStr(static_cast<int32_t>(i + 1)) + kMsgExtension);
   }
-  MoveBackFromStoreDir(store);
+  // Messages left in StoreDir are out of every reader's sight: that is no sorted base.
+  const bool all_back = MoveBackFromStoreDir(store);
   ScanMsgDir();
   cur_num_ = 0;
-  return true;
+  return all_back;
 }
 
 }  // namespace velmora
