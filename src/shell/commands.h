@@ -14,6 +14,7 @@
 
 #include "core/ui/ui_commands.h"
 #include "tv/commands.h"
+#include "tv/menuview.h"  // cmMainMenu 2000
 
 namespace velmora {
 
@@ -68,7 +69,6 @@ inline constexpr uint16_t cmScribletClosed = 107;
 inline constexpr uint16_t cmAbout = 111;
 inline constexpr uint16_t cmToggleLines = 112;
 inline constexpr uint16_t cmScreenGrab = 113;
-inline constexpr uint16_t cmDisposeView = 114;
 inline constexpr uint16_t cmAreafixRequest = 131;
 inline constexpr uint16_t cmViewerSetup = 132;
 inline constexpr uint16_t cmAkaSetup = 141;

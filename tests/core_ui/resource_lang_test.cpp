@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ui/resource.h"
+#include "core/ui/ui_paths.h"
 #include "platform/temp_dir_testutil.h"
 #include "tv/stream.h"
 #include "tv/stream_types.h"
@@ -36,7 +37,7 @@ class LangCacheTest : public ::testing::Test {
   void SetUp() override {
     RegisterTvBaseTypes();
     WriteLangFile(dir_, {});
-    SetResourceDir(dir_.path());
+    SetUiPaths(dir_.path(), "");
     SetLangFileReadHook([this](uint8_t id) { reads_.push_back(id); });
   }
   void TearDown() override {
@@ -105,7 +106,7 @@ TEST(LangMessageBoxTexts, CaptionsAndTitlesComeFromTheirIdsCutToTheirWidths) {
                       {135, "Error"},
                       {133, "Information here and on"},
                       {134, "Confirm"}});
-  SetResourceDir(dir.path());
+  SetUiPaths(dir.path(), "");
   EXPECT_EQ(MsgBoxButtonText(kMsgBoxYes), "~Y~es");
   EXPECT_EQ(MsgBoxButtonText(kMsgBoxNo), "~N~o");
   EXPECT_EQ(MsgBoxButtonText(kMsgBoxOK), "O~K~");

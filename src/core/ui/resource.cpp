@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/ui/menus.h"
+#include "core/ui/ui_paths.h"
+#include "tv/dialog_registry.h"
 #include "tv/program.h"
 #include "tv/stream.h"
 #include "tv/stringlist.h"
@@ -28,7 +31,6 @@ struct DialogIndex {
 };
 
 struct Resources {
-  std::string dir;
   std::unique_ptr<LangStringCollection> cache;
   std::unique_ptr<TBufStream> lang_stream;
   std::unique_ptr<TStringList> strings;
@@ -41,13 +43,6 @@ struct Resources {
 Resources& State() {
   static Resources r;
   return r;
-}
-
-std::string ResourcePath(std::string_view name) {
-  std::string path = State().dir;
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += name;
-  return path;
 }
 
 // Gives the terminal back when the program has taken it, before a fatal end.
@@ -68,7 +63,7 @@ void FillMessageBoxTexts(Resources& r) {
 void OpenLanguageFile() {
   Resources& r = State();
   if (r.strings != nullptr) return;
-  r.lang_stream = std::make_unique<TBufStream>(ResourcePath(kLangFileName), kResourceOpenMode,
+  r.lang_stream = std::make_unique<TBufStream>(HomeFile(kLangFileName), kResourceOpenMode,
                                                kLangBufferSize);
   r.lang_stream->Seek(0);
   r.strings.reset(r.lang_stream->Get<TStringList>());
@@ -80,7 +75,7 @@ void OpenDialogFile() {
   Resources& r = State();
   if (r.dialogs != nullptr) return;
   auto index = std::make_unique<DialogIndex>();
-  index->stream = std::make_unique<TBufStream>(ResourcePath(kDialogFileName),
+  index->stream = std::make_unique<TBufStream>(HomeFile(kDialogFileName),
                                                kResourceOpenMode, kDialogBufferSize);
   TStream& s = *index->stream;
   if (!s.ok()) ResourceFatal();
@@ -130,8 +125,6 @@ void LangStringCollection::PutItem(TStream& s, Item item) const {
 
 // ---- Language strings --------------------------------------------------------------
 
-void SetResourceDir(std::string dir) { State().dir = std::move(dir); }
-
 void SetLangFileReadHook(std::function<void(uint8_t id)> hook) {
   State().read_hook = std::move(hook);
 }
@@ -170,6 +163,11 @@ const std::string& MsgBoxTitleText(MsgBoxTitleKind which) {
 }
 
 // ---- Dialogs -----------------------------------------------------------------------
+
+void RegisterResourceTypes() {
+  RegisterDialogTypes();
+  RegisterMenuClasses();
+}
 
 int DialogCount() {
   OpenDialogFile();

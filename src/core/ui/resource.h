@@ -3,7 +3,7 @@
 // velmora.dlg (the stored dialogs, menu bars and the status line, loaded by number).
 // Both are opened on first use and stay open until DoneResources.
 //
-//   SetResourceDir(HomeDir);                   // once at start
+//   SetUiPaths(HomeDir, CurDir);               // once at start (ui_paths.h)
 //   std::string yes = GetLangStr(lngYes);      // opens velmora.lng on the first fetch
 //   std::unique_ptr<TObject> d(LoadDialog(dlgGotoLine));
 //
@@ -49,14 +49,15 @@ class LangStringCollection : public TCollection {
   void PutItem(TStream& s, Item item) const override;
 };
 
-// The directory both files are looked for in (the home directory, with or without a
-// trailing '/'). Set once at start, before the first fetch.
-void SetResourceDir(std::string dir);
-
 // The language string of an id; the empty text when the file has none for it.
 std::string GetLangStr(uint8_t id);
 // The same string, the entry point of other callers.
 std::string LangStr(uint8_t id);
+
+// Registers every stream type the dialog file may hold that exists so far (the
+// library's dialogs, controls, menus and status line, the program's menu bars). Call
+// before the first LoadDialog; safe to call again.
+void RegisterResourceTypes();
 
 // A new object read from stored object n of velmora.dlg, owned by the caller; nullptr
 // when the dialog file has no index (it holds no objects). n outside the file's table or

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/ui/resource.h"
+#include "core/ui/ui_paths.h"
 #include "tv/program.h"
 #include "tv/stream_types.h"
 
@@ -28,7 +29,7 @@ class ReportingDriver : public velmora::TDriver {
 int main(int argc, char** argv) {
   if (argc < 4) return 2;
   velmora::RegisterTvBaseTypes();
-  velmora::SetResourceDir(argv[1]);
+  velmora::SetUiPaths(argv[1], "");
   std::unique_ptr<velmora::TProgram> program;
   if (argc > 4 && std::strcmp(argv[4], "held") == 0)
     program = std::make_unique<velmora::TProgram>(std::make_unique<ReportingDriver>());
