@@ -1,24 +1,17 @@
 // Hotkeys and control-key translation for the controls.
 #include "tv/control_keys.h"
 
-#include <cctype>
-
+#include "core/cp866.h"
 #include "tv/keys.h"
 
 namespace velmora {
-
-char HotKey(std::string_view text) {
-  size_t p = text.find('~');
-  if (p == std::string_view::npos || p + 1 >= text.size()) return 0;
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(text[p + 1])));
-}
 
 bool HotKeyPressed(const TEvent& event, char hot, bool plainLetterCounts) {
   if (event.what != evKeyDown || hot == 0) return false;
   uint16_t alt = GetAltCode(hot);
   if (alt != 0 && event.keyDown.keyCode == alt) return true;
   if (!plainLetterCounts) return false;
-  char typed = static_cast<char>(std::toupper(event.keyDown.charScan.charCode));
+  char typed = UpCaseChar(static_cast<char>(event.keyDown.charScan.charCode));
   return event.keyDown.charScan.charCode != 0 && typed == hot;
 }
 

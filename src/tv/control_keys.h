@@ -6,15 +6,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/keylayout.h"
 #include "tv/event.h"
 
 namespace velmora {
 
-// The upper-cased letter after the first "~" of the text, or 0.
-char HotKey(std::string_view text);
+// HotKey(text) of core/keylayout.h gives a control's hotkey: the character after the
+// first "~", upper-cased by the CP866 rule and taken to the Latin key it sits on.
 
 // True when the key event presses hotkey `hot`: Alt with its key, or, when
-// `plainLetterCounts`, the letter typed alone (compared in upper case).
+// `plainLetterCounts`, the character typed alone (compared after UpCaseChar).
 bool HotKeyPressed(const TEvent& event, char hot, bool plainLetterCounts);
 
 // Ctrl+S, D, E, X, A, F, G, V, R, C, H become Left, Right, Up, Down, Home, End, Del,
