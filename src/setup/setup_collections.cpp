@@ -174,10 +174,12 @@ bool ReadSetupLists(std::span<const uint8_t> bytes, int32_t storedBuild, SetupLi
   return true;
 }
 
-std::vector<uint8_t> WriteSetupLists(const SetupLists& lists) {
+bool WriteSetupLists(const SetupLists& lists, std::vector<uint8_t>& bytes) {
+  RegisterSetupStreamTypes();
   TMemoryStream s;
   for (const ListSlot& slot : kSlots) (lists.*slot.member)->Store(s);
-  return s.Bytes();
+  bytes = s.Bytes();
+  return s.ok();
 }
 
 void CreateMissingSetupLists(SetupLists& lists) {

@@ -80,8 +80,9 @@ const std::vector<std::string>& DefaultKludges();
 // keep what `lists` held. False when the data was cut short or damaged.
 [[nodiscard]] bool ReadSetupLists(std::span<const uint8_t> bytes, int32_t storedBuild,
                                   SetupLists& lists);
-// The stored form of all 21 lists, in file order.
-std::vector<uint8_t> WriteSetupLists(const SetupLists& lists);
+// The stored form of all 21 lists, in file order. False (and the bytes are not to be
+// used) when an item could not be stored, such as an object of an unregistered class.
+[[nodiscard]] bool WriteSetupLists(const SetupLists& lists, std::vector<uint8_t>& bytes);
 
 // Creates every list that is missing, empty.
 void CreateMissingSetupLists(SetupLists& lists);

@@ -17,6 +17,7 @@
 #include "core/errors.h"
 #include "core/fileio.h"
 #include "core/strutil.h"
+#include "setup/setup_items.h"
 #include "setup/startup.h"
 #include "tv/stream.h"
 
@@ -203,6 +204,9 @@ void SetFirstRunSetup(SetupData& setup, const std::string& homeDir) {
 
 SetupLoadResult DecodeSetupFile(std::span<const uint8_t> bytes, SetupData& setup,
                                 const std::string& homeDir) {
+  // Without the item types registered every list would read as damaged, and the user's
+  // file would go to a backup at the next save; registering twice is harmless.
+  RegisterSetupStreamTypes();
   ByteReader r(bytes);
   if (r.Bytes(sf::kSignature.size()) != sf::kSignature) {
     SetFirstRunSetup(setup, homeDir);
@@ -222,7 +226,7 @@ SetupLoadResult DecodeSetupFile(std::span<const uint8_t> bytes, SetupData& setup
   return whole ? SetupLoadResult::kLoaded : SetupLoadResult::kDamaged;
 }
 
-std::vector<uint8_t> EncodeSetupFile(SetupData& setup) {
+bool EncodeSetupFile(SetupData& setup, std::vector<uint8_t>& bytes) {
   CreateMissingSetupLists(setup.Lists);
   StoreFromSlots(setup);
   ByteWriter w;
@@ -237,8 +241,17 @@ std::vector<uint8_t> EncodeSetupFile(SetupData& setup) {
   w.Bytes(EncodeInterfaceSetup(setup.Interface));
   w.Bytes(EncodeEditorSetup(setup.Editor));
   WriteCounted(w, setup.AppPalette, kMaxStreamString);
-  w.Bytes(WriteSetupLists(setup.Lists));
-  return w.Take();
+  std::vector<uint8_t> lists;
+  bool ok = WriteSetupLists(setup.Lists, lists);
+  w.Bytes(lists);
+  bytes = w.Take();
+  return ok;
+}
+
+std::vector<uint8_t> EncodeSetupFile(SetupData& setup) {
+  std::vector<uint8_t> bytes;
+  (void)EncodeSetupFile(setup, bytes);
+  return bytes;
 }
 
 SetupLoadResult LoadSetup(SetupData& setup, const SetupPaths& paths) {
@@ -260,8 +273,8 @@ SetupLoadResult LoadSetup(SetupData& setup, const SetupPaths& paths) {
 }
 
 int SaveSetup(SetupData& setup, const SetupPaths& paths) {
-  std::vector<uint8_t> bytes = EncodeSetupFile(setup);
-  int e = KeepBackup(setup, paths.CfgName);
+  std::vector<uint8_t> bytes;
+  int e = EncodeSetupFile(setup, bytes) ? KeepBackup(setup, paths.CfgName) : kSetupUnstorableItem;
   if (e == kDosOk) {
     PrivateFileMode private_mode;
     e = WriteFileAtomically(paths.CfgName,

@@ -31,6 +31,10 @@
 
 namespace velmora {
 
+// SaveSetup: a list holds an item that cannot be stored (its class has no stream type);
+// nothing is written, so the file on disk stays whole.
+inline constexpr int kSetupUnstorableItem = 8900;
+
 // Number of colour-group slots (0 to 10; slots 1 to 10 are stored).
 inline constexpr size_t kColorGroupSlotCount = 11;
 
@@ -91,7 +95,7 @@ AddressBookHooks SetAddressBookHooks(AddressBookHooks hooks);
 SetupLoadResult LoadSetup(SetupData& setup, const SetupPaths& paths);
 
 // Writes the whole file anew, then saves the address book (also when the file could not
-// be written). 0 or the DOS code of the failed step.
+// be written). 0, kSetupUnstorableItem or the DOS code of the failed step.
 [[nodiscard]] int SaveSetup(SetupData& setup, const SetupPaths& paths);
 
 // The same for the setup of the run: GlobalSetup() with the start-up's CfgName and
@@ -100,7 +104,9 @@ SetupLoadResult LoadSetup();
 [[nodiscard]] int SaveSetup();
 void DisposeSetupLists();
 
-// The file's bytes in memory, for the two functions above and for tests.
+// The file's bytes in memory, for the two functions above and for tests. Encoding fails
+// (false) only for an item that cannot be stored.
+[[nodiscard]] bool EncodeSetupFile(SetupData& setup, std::vector<uint8_t>& bytes);
 std::vector<uint8_t> EncodeSetupFile(SetupData& setup);
 SetupLoadResult DecodeSetupFile(std::span<const uint8_t> bytes, SetupData& setup,
                                 const std::string& homeDir);

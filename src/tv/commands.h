@@ -42,6 +42,21 @@ inline constexpr uint16_t cmScrollBarClicked = 54;
 inline constexpr uint16_t cmSelectWindowNum = 55;
 inline constexpr uint16_t cmListItemSelected = 56;
 
+// Dialog and control broadcasts: buttons taking and giving up the default role, input
+// lines recording their history, the colour dialog's selectors and lists talking to each
+// other, and the change-directory dialog's buttons.
+inline constexpr uint16_t cmRecordHistory = 60;
+inline constexpr uint16_t cmGrabDefault = 61;
+inline constexpr uint16_t cmReleaseDefault = 62;
+inline constexpr uint16_t cmColorForegroundChanged = 71;
+inline constexpr uint16_t cmColorBackgroundChanged = 72;
+inline constexpr uint16_t cmColorSet = 73;
+inline constexpr uint16_t cmNewColorItem = 74;
+inline constexpr uint16_t cmNewColorIndex = 75;
+inline constexpr uint16_t cmSaveColorIndex = 76;
+inline constexpr uint16_t cmChangeDir = 803;
+inline constexpr uint16_t cmRevert = 804;
+
 // Help contexts.
 inline constexpr uint16_t hcNoContext = 0;
 inline constexpr uint16_t hcDragging = 1;

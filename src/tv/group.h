@@ -11,6 +11,10 @@
 
 namespace velmora {
 
+class TGroup;
+// Reads a group's stored subviews (see view_stream.h).
+void LoadSubviews(TStream& s, TGroup& g, TView*& current);
+
 enum TSelectMode { normalSelect, enterSelect, leaveSelect };
 enum TPhase { phFocused, phPreProcess, phPostProcess };
 
@@ -91,25 +95,11 @@ class TGroup : public TView {
   // a subview of another class, is corrupt.
   void PutSubViewPtr(TStream& s, const TView* p) const;
   template <class T>
-  void GetSubViewPtr(TStream& s, T*& field) {
-    SubviewIndex index(*this);  // the scope keeps a reference: it must outlive it
-    PeerScope scope(s, index);
-    s.GetPeerRef(field);
-    scope.Resolve();
-  }
+  void GetSubViewPtr(TStream& s, T*& field);
 
  private:
-  // The subviews as a stream's peer index: index 1 is the back view.
-  class SubviewIndex final : public PeerIndex {
-   public:
-    explicit SubviewIndex(const TGroup& g) : group_(g) {}
-    uint32_t IndexOfPeer(const TObject* peer) const override;
-    TObject* PeerAt(uint32_t index) const override;
-
-   private:
-    const TGroup& group_;
-  };
-
+  // Loading appends each stored subview at the front, without drawing or selecting.
+  friend void LoadSubviews(TStream& s, TGroup& g, TView*& current);
   void InsertView(TView* p, TView* target);
   void RemoveView(TView* p);
   void DoHandleEvent(TView* p, TEvent& event);
@@ -118,5 +108,25 @@ class TGroup : public TView {
   int lockFlag_ = 0;
   friend class TView;
 };
+
+// The subviews of a group as a stream's peer index: numbered from 1 at the back, so in
+// insertion order.
+class GroupPeers final : public PeerIndex {
+ public:
+  explicit GroupPeers(const TGroup& group) : group_(group) {}
+  uint32_t IndexOfPeer(const TObject* peer) const override;
+  TObject* PeerAt(uint32_t index) const override;
+
+ private:
+  const TGroup& group_;
+};
+
+template <class T>
+void TGroup::GetSubViewPtr(TStream& s, T*& field) {
+  GroupPeers peers(*this);  // the scope keeps a reference: it must outlive it
+  PeerScope scope(s, peers);
+  s.GetPeerRef(field);
+  scope.Resolve();
+}
 
 }  // namespace velmora

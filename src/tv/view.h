@@ -106,18 +106,18 @@ inline constexpr uint8_t dmLimitAll = 0xF0;
 //   growMode, dragMode     1 byte each
 //   helpCtx, state, options, eventMask   16 bits each
 // A coordinate outside -kMaxViewCoord..kMaxViewCoord (or a negative size) is corrupt.
-// The state bits that describe a live place in an owner chain (kTransientState) are
+// The state bits that describe a live place in an owner chain (kRunningState) are
 // dropped on loading: a loaded view starts detached, as one just removed from a group.
 inline constexpr int kMaxViewCoord = 32767;
-inline constexpr uint16_t kTransientState =
+inline constexpr uint16_t kRunningState =
     sfActive | sfSelected | sfFocused | sfDragging | sfModal | sfExposed;
 
 // Points and rectangles in the stored form above; reading one out of range marks the
 // stream corrupt and yields (0,0).
-void WritePoint(TStream& s, TPoint p);
-TPoint ReadPoint(TStream& s);
-void WriteRect(TStream& s, const TRect& r);
-TRect ReadRect(TStream& s);
+void StorePoint(TStream& s, TPoint p);
+TPoint LoadPoint(TStream& s);
+void StoreRect(TStream& s, const TRect& r);
+TRect LoadRect(TStream& s);
 
 // Registers the stream types of the view classes here: TView, TFrame, TScrollBar,
 // TScroller, TGroup, TWindow, TBackground, TDesktop. Safe to call more than once.

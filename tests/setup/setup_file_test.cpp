@@ -13,6 +13,7 @@
 #include "platform/file_io.h"
 #include "setup/setup_bytes_testutil.h"
 #include "setup/setup_items.h"
+#include "setup/startup.h"
 #include "tv/stream.h"
 
 namespace velmora {
@@ -43,7 +44,10 @@ class SetupFile : public ::testing::Test {
 
 // The lists of one setup, each checked item by item, for round trips.
 void ExpectSameLists(SetupData& a, SetupData& b) {
-  EXPECT_EQ(WriteSetupLists(a.Lists), WriteSetupLists(b.Lists));
+  std::vector<uint8_t> la, lb;
+  ASSERT_TRUE(WriteSetupLists(a.Lists, la));
+  ASSERT_TRUE(WriteSetupLists(b.Lists, lb));
+  EXPECT_EQ(la, lb);
 }
 
 TEST_F(SetupFile, FirstRunFileHasItsBlocksAtThePublishedOffsets) {
@@ -225,6 +229,14 @@ TEST_F(SetupFile, FilesOfOlderBuildsAreConvertedAndWrittenInTheCurrentLayout) {
   }
 }
 
+// Run on its own (as ctest runs every case), nothing has registered the item types yet:
+// a load must still read the items rather than take the whole file for damaged.
+TEST(SetupFileAlone, LoadingNeedsNoEarlierRegistration) {
+  SetupData s;
+  EXPECT_EQ(DecodeSetupFile(OldBuildFile(140), s, kHome), SetupLoadResult::kLoaded);
+  EXPECT_EQ(ItemAt<AkaRecord>(*s.Lists.Akas, 0).Address, "2:5020/1");
+}
+
 // No list of a loaded setup is missing or holds a missing item, and the default group
 // and the main address are there.
 void ExpectUsable(SetupData& s) {
@@ -369,7 +381,7 @@ class SetupOnDisk : public SetupFile {
   void SetUp() override {
     SetupFile::SetUp();
     ASSERT_FALSE(dir_.path().empty());
-    paths_ = {(dir_ / "velmora.cfg").string(), dir_.path().string() + "/"};
+    paths_ = {dir_ / "velmora.cfg", dir_.path() + "/"};
     book_ = dir_ / "address.lst";
     WriteFileBytes(book_, Bytes("01 02 03"));
     (void)SetAddressBookHooks({[this] { ++book_loads_; }, [this] { ++book_saves_; }});
@@ -383,7 +395,7 @@ class SetupOnDisk : public SetupFile {
 
   ScratchDir dir_;
   SetupPaths paths_;
-  fs::path book_;
+  std::string book_;
   int book_loads_ = 0;
   int book_saves_ = 0;
 };
@@ -472,6 +484,18 @@ TEST_F(SetupOnDisk, FailedSaveIsReportedAndLeavesTheOldFileWhole) {
   EXPECT_EQ(book_saves_, 4);  // the address book is saved every time
 }
 
+TEST_F(SetupOnDisk, ItemThatCannotBeStoredStopsTheSaveAndIsReported) {
+  SetupData s;
+  FillEverything(s);
+  ASSERT_EQ(SaveSetup(s, paths_), 0);
+  const std::vector<uint8_t> before = ReadFileBytes(paths_.CfgName);
+  // A stray object of a class without a stream type would cut the file short.
+  s.Lists.ReservedList->Insert(static_cast<TObject*>(new CheckItem("stray")));
+  EXPECT_EQ(SaveSetup(s, paths_), kSetupUnstorableItem);
+  EXPECT_EQ(ReadFileBytes(paths_.CfgName), before);
+  EXPECT_EQ(book_saves_, 2);
+}
+
 TEST_F(SetupOnDisk, BackupThatCannotBeMadeStopsTheSave) {
   WriteFileBytes(paths_.CfgName, Str("not a setup file"));
   SetupData s;
@@ -486,6 +510,21 @@ TEST_F(SetupOnDisk, BackupThatCannotBeMadeStopsTheSave) {
   EXPECT_NE(e, 0);
   EXPECT_EQ(ReadFileBytes(paths_.CfgName), Str("not a setup file"));
   EXPECT_TRUE(s.BackupPending);
+}
+
+TEST_F(SetupOnDisk, TheRunsSetupUsesTheStartupPaths) {
+  CfgName = paths_.CfgName;
+  HomeDir = paths_.HomeDir;
+  EXPECT_EQ(LoadSetup(), SetupLoadResult::kMissing);
+  ItemAt<AkaRecord>(*GlobalSetup().Lists.Akas, 0).Address = "2:5020/1";
+  GlobalSetup().Areas.Append(std::make_unique<AreaItem>());
+  EXPECT_EQ(SaveSetup(), 0);
+  EXPECT_EQ(LoadSetup(), SetupLoadResult::kLoaded);
+  EXPECT_EQ(ItemAt<AkaRecord>(*GlobalSetup().Lists.Akas, 0).Address, "2:5020/1");
+  EXPECT_EQ(GlobalSetup().Areas.Count(), 1);  // a second load leaves the areas of the run
+  DisposeSetupLists();
+  EXPECT_EQ(GlobalSetup().Areas.Count(), 0);
+  EXPECT_FALSE(GlobalSetup().Lists.Akas);
 }
 
 }  // namespace

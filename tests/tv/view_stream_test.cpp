@@ -174,8 +174,8 @@ TEST_F(ViewStream, LoadedWindowWorksOnTheDesktop) {
   // Loaded, it is detached: no trace of the place it was stored from.
   auto loaded = LoadObject<TWindow>(bytes);
   ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->state & kTransientState, 0);
-  EXPECT_EQ(loaded->frame->state & kTransientState, 0);
+  EXPECT_EQ(loaded->state & kRunningState, 0);
+  EXPECT_EQ(loaded->frame->state & kRunningState, 0);
   EXPECT_EQ(loaded->state, sfVisible | sfShadow);
 
   // Inserted on the desktop, it becomes the active window and draws its frame.
@@ -214,6 +214,20 @@ TEST_F(ViewStream, DesktopRestoresBackgroundOrderAndCurrentWindow) {
   EXPECT_TRUE(front->GetState(sfSelected | sfActive));
   EXPECT_FALSE(back->GetState(sfSelected));
   EXPECT_FALSE(back->GetState(sfActive));
+}
+
+TEST_F(ViewStream, GroupOfPlainViewsLoadsWhenItEndsTheStream) {
+  // Plain views are the smallest subviews (38 bytes): the count check must allow
+  // exactly that much per subview.
+  TGroup group(TRect(0, 0, 30, 10));
+  for (int i = 0; i < 5; ++i) group.Insert(new TView(TRect(i, 0, i + 1, 1)));
+  std::vector<uint8_t> bytes = StoreObject(&group);
+  ASSERT_EQ(bytes.size(), 4 + 34 + 4 + 5 * 38 + 4u);
+  auto loaded = LoadObject<TGroup>(bytes);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->Subviews().size(), 5u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(loaded->Subviews()[i]->origin.x, i);
+  EXPECT_EQ(loaded->current, nullptr);
 }
 
 TEST_F(ViewStream, EveryTruncationFailsCleanly) {

@@ -1,0 +1,25 @@
+// Key helpers shared by the controls: the hotkey of a "~"-marked text, matching a key
+// event against a hotkey, and the classic translation of control keys to the cursor
+// keys (Ctrl+S left, Ctrl+D right, Ctrl+E up, Ctrl+X down, ...).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/keylayout.h"
+#include "tv/event.h"
+
+namespace velmora {
+
+// HotKey(text), the key letter after the first "~" of a text, comes from the keyboard
+// layout rules (core/keylayout.h): a Cyrillic hotkey counts as the Latin letter of its key.
+
+// True when the key event presses hotkey `hot`: Alt with its key, or, when
+// `plainLetterCounts`, the letter typed alone (compared in upper case).
+bool HotKeyPressed(const TEvent& event, char hot, bool plainLetterCounts);
+
+// Ctrl+S, D, E, X, A, F, G, V, R, C, H become Left, Right, Up, Down, Home, End, Del,
+// Ins, PgUp, PgDn, Backspace; every other code is returned as it is.
+uint16_t CtrlToArrow(uint16_t keyCode);
+
+}  // namespace velmora

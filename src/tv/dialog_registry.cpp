@@ -1,0 +1,38 @@
+// Registration of every streamable dialog and control class under its fixed number.
+#include "tv/dialog_registry.h"
+
+#include <cstdlib>
+
+#include "tv/button.h"
+#include "tv/cluster.h"
+#include "tv/dialog.h"
+#include "tv/inputline.h"
+#include "tv/label.h"
+#include "tv/statictext.h"
+#include "tv/stream.h"
+#include "tv/stream_types.h"
+#include "tv/view_stream.h"
+
+namespace velmora {
+
+void RegisterDialogTypes() {
+  RegisterTvBaseTypes();
+  RegisterFrameAndScrollBarTypes();
+  struct Entry { uint32_t type; const char* name; StreamLoadFn load; };
+  static const Entry kEntries[] = {
+      {kStreamTDialog, "TDialog", &TDialog::Build},
+      {kStreamTInputLine, "TInputLine", &TInputLine::Build},
+      {kStreamTButton, "TButton", &TButton::Build},
+      {kStreamTCluster, "TCluster", &TCluster::Build},
+      {kStreamTRadioButtons, "TRadioButtons", &TRadioButtons::Build},
+      {kStreamTCheckBoxes, "TCheckBoxes", &TCheckBoxes::Build},
+      {kStreamTStaticText, "TStaticText", &TStaticText::Build},
+      {kStreamTLabel, "TLabel", &TLabel::Build},
+      {kStreamTParamText, "TParamText", &TParamText::Build},
+  };
+  // The numbers are fixed and belong to these classes, so a refusal is a programming error.
+  for (const Entry& e : kEntries)
+    if (!RegisterType(e.type, e.name, e.load)) std::abort();
+}
+
+}  // namespace velmora
