@@ -14,6 +14,7 @@
 
 #include "core/ui/ui_commands.h"
 #include "tv/commands.h"
+#include "tv/menuview.h"  // cmMainMenu 2000
 
 namespace velmora {
 

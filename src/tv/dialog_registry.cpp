@@ -4,10 +4,16 @@
 #include <cstdlib>
 
 #include "tv/button.h"
+#include "tv/chdirdialog.h"
 #include "tv/cluster.h"
+#include "tv/colordialog.h"
+#include "tv/colorselector.h"
 #include "tv/dialog.h"
+#include "tv/history.h"
 #include "tv/inputline.h"
 #include "tv/label.h"
+#include "tv/listbox.h"
+#include "tv/listviewer.h"
 #include "tv/statictext.h"
 #include "tv/stream.h"
 #include "tv/stream_types.h"
@@ -29,6 +35,17 @@ void RegisterDialogTypes() {
       {kStreamTStaticText, "TStaticText", &TStaticText::Build},
       {kStreamTLabel, "TLabel", &TLabel::Build},
       {kStreamTParamText, "TParamText", &TParamText::Build},
+      {kStreamTListViewer, "TListViewer", &TListViewer::Build},
+      {kStreamTListBox, "TListBox", &TListBox::Build},
+      {kStreamTHistory, "THistory", &THistory::Build},
+      {kStreamTColorSelector, "TColorSelector", &TColorSelector::Build},
+      {kStreamTMonoSelector, "TMonoSelector", &TMonoSelector::Build},
+      {kStreamTColorDisplay, "TColorDisplay", &TColorDisplay::Build},
+      {kStreamTColorGroupList, "TColorGroupList", &TColorGroupList::Build},
+      {kStreamTColorItemList, "TColorItemList", &TColorItemList::Build},
+      {kStreamTColorDialog, "TColorDialog", &TColorDialog::Build},
+      {kStreamTDirListBox, "TDirListBox", &TDirListBox::Build},
+      {kStreamTChDirDialog, "TChDirDialog", &TChDirDialog::Build},
   };
   // The numbers are fixed and belong to these classes, so a refusal is a programming error.
   for (const Entry& e : kEntries)

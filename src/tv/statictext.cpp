@@ -52,9 +52,7 @@ std::vector<StaticTextLine> WrapStaticText(const std::string& raw, int width, in
   return lines;
 }
 
-TStaticText::TStaticText(const TRect& bounds, std::string aText) : TView(bounds), text(std::move(aText)) {
-  growMode |= gfGrowHiX;
-}
+TStaticText::TStaticText(const TRect& bounds, std::string aText) : TView(bounds), text(std::move(aText)) {}
 
 const TPalette* TStaticText::GetPalette() const { return &kStaticTextPalette; }
 

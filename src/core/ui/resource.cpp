@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/ui/menus.h"
 #include "core/ui/ui_paths.h"
+#include "tv/dialog_registry.h"
 #include "tv/program.h"
 #include "tv/stream.h"
 #include "tv/stringlist.h"
@@ -161,6 +163,11 @@ const std::string& MsgBoxTitleText(MsgBoxTitleKind which) {
 }
 
 // ---- Dialogs -----------------------------------------------------------------------
+
+void RegisterResourceTypes() {
+  RegisterDialogTypes();
+  RegisterMenuClasses();
+}
 
 int DialogCount() {
   OpenDialogFile();

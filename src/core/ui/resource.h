@@ -54,6 +54,11 @@ std::string GetLangStr(uint8_t id);
 // The same string, the entry point of other callers.
 std::string LangStr(uint8_t id);
 
+// Registers every stream type the dialog file may hold that exists so far (the
+// library's dialogs, controls, menus and status line, the program's menu bars). Call
+// before the first LoadDialog; safe to call again.
+void RegisterResourceTypes();
+
 // A new object read from stored object n of velmora.dlg, owned by the caller; nullptr
 // when the dialog file has no index (it holds no objects). n outside the file's table or
 // a damaged object ends the run with exit code 219.

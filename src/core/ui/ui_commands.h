@@ -1,5 +1,6 @@
-// The command codes that the program's own widget classes send and answer (menus, list
-// dialogs, the file dialog, the character picker). They sit here, below the shell, because
+// The command codes that the program's own widget classes send and answer (list dialogs,
+// the file dialog, the character picker, posted disposal; the menus' cmMainMenu, 2000,
+// lives with the menu views in tv/menuview.h). They sit here, below the shell, because
 // these classes need them; shell/commands.h includes this header and holds every other
 // code, so that one include gives the whole list. Stored menus and dialogs carry the
 // numbers, so they never change.
@@ -13,9 +14,6 @@ namespace velmora {
 
 // A window asks the application to dispose it (PostCommand), the pointer being the view.
 inline constexpr uint16_t cmDisposeView = 114;
-
-// Menus: a window's own bar hands over to the main bar (broadcast to the application).
-inline constexpr uint16_t cmMainMenu = 2000;
 
 // The file dialog: broadcast with the chosen file's directory.
 inline constexpr uint16_t cmFileChosen = 104;
