@@ -13,11 +13,17 @@ class TDesktop : public TGroup {
   explicit TDesktop(const TRect& bounds, BackgroundFactory createBackground = &TDesktop::InitBackground);
 
   static TBackground* InitBackground(TRect r) { return new TBackground(r, defaultBkgrnd); }
+  // Load constructor: the group, then the background as a subview reference.
+  explicit TDesktop(TStream& s);
 
   // Tile or cascade the tileable windows within `r` (desktop coordinates).
   void Tile(const TRect& r);
   void Cascade(const TRect& r);
   void HandleEvent(TEvent& event) override;
+
+  uint32_t StreamType() const override { return kStreamTDesktop; }
+  void Store(TStream& s) const override;
+  static TObject* Build(TStream& s);
 
   TBackground* background = nullptr;
   static char defaultBkgrnd;

@@ -12,11 +12,16 @@ class TWindow;
 class TFrame : public TView {
  public:
   explicit TFrame(const TRect& bounds);
+  // Load constructor: the view's fields only.
+  explicit TFrame(TStream& s) : TView(s) {}
 
   void Draw() override;
   void HandleEvent(TEvent& event) override;
   void SetState(uint16_t aState, bool enable) override;
   const TPalette* GetPalette() const override;
+
+  uint32_t StreamType() const override { return kStreamTFrame; }
+  static TObject* Build(TStream& s);
 
  private:
   TWindow* Window() const;

@@ -11,12 +11,21 @@
 
 namespace velmora {
 
+class TGroup;
+// Reads a group's stored subviews (see view_stream.h).
+void LoadSubviews(TStream& s, TGroup& g, TView*& current);
+
 enum TSelectMode { normalSelect, enterSelect, leaveSelect };
 enum TPhase { phFocused, phPreProcess, phPostProcess };
 
 class TGroup : public TView {
  public:
   explicit TGroup(const TRect& bounds);
+  // Load constructor: the view, then the subviews back to front (a 32-bit count, then
+  // each as a stored object), then the current view as a subview reference. The
+  // subviews are re-inserted in the stored order without drawing, peer references
+  // among them are filled in, and the stored current view is selected again.
+  explicit TGroup(TStream& s);
   ~TGroup() override;
 
   // Subviews, Z-order. Insert puts `p` in front; InsertBefore puts it just in front of
@@ -76,7 +85,21 @@ class TGroup : public TView {
   void GetData(void* rec) override;
   void SetData(const void* rec) override;
 
+  // Streaming.
+  uint32_t StreamType() const override { return kStreamTGroup; }
+  void Store(TStream& s) const override;
+  static TObject* Build(TStream& s);
+  // A reference to one of this group's own subviews (32-bit index from 1 at the back, 0
+  // for none or a view that is not a subview), for derived groups that keep one in a
+  // field. Get reads it after the subviews are loaded; an index without a subview, or
+  // a subview of another class, is corrupt.
+  void PutSubViewPtr(TStream& s, const TView* p) const;
+  template <class T>
+  void GetSubViewPtr(TStream& s, T*& field);
+
  private:
+  // Loading appends each stored subview at the front, without drawing or selecting.
+  friend void LoadSubviews(TStream& s, TGroup& g, TView*& current);
   void InsertView(TView* p, TView* target);
   void RemoveView(TView* p);
   void DoHandleEvent(TView* p, TEvent& event);
@@ -85,5 +108,25 @@ class TGroup : public TView {
   int lockFlag_ = 0;
   friend class TView;
 };
+
+// The subviews of a group as a stream's peer index: numbered from 1 at the back, so in
+// insertion order.
+class GroupPeers final : public PeerIndex {
+ public:
+  explicit GroupPeers(const TGroup& group) : group_(group) {}
+  uint32_t IndexOfPeer(const TObject* peer) const override;
+  TObject* PeerAt(uint32_t index) const override;
+
+ private:
+  const TGroup& group_;
+};
+
+template <class T>
+void TGroup::GetSubViewPtr(TStream& s, T*& field) {
+  GroupPeers peers(*this);  // the scope keeps a reference: it must outlive it
+  PeerScope scope(s, peers);
+  s.GetPeerRef(field);
+  scope.Resolve();
+}
 
 }  // namespace velmora

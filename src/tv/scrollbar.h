@@ -21,6 +21,9 @@ inline constexpr int sbIndicator = 8;
 class TScrollBar : public TView {
  public:
   explicit TScrollBar(const TRect& bounds);
+  // Load constructor: the view, then value, minimum, maximum, page and arrow step
+  // (32-bit each); a value outside minimum..maximum is corrupt.
+  explicit TScrollBar(TStream& s);
 
   void Draw() override;
   void HandleEvent(TEvent& event) override;
@@ -34,6 +37,10 @@ class TScrollBar : public TView {
   virtual int ScrollStep(int part);
   // Called when the value changed: broadcasts cmScrollBarChanged.
   virtual void ScrollDraw();
+
+  uint32_t StreamType() const override { return kStreamTScrollBar; }
+  void Store(TStream& s) const override;
+  static TObject* Build(TStream& s);
 
   int value = 0;
   int minVal = 0;

@@ -11,6 +11,9 @@ namespace velmora {
 class TScroller : public TView {
  public:
   TScroller(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar);
+  // Load constructor: the view, the two bars as peer references (horizontal first),
+  // then delta and limit as points.
+  explicit TScroller(TStream& s);
 
   void HandleEvent(TEvent& event) override;
   void ChangeBounds(const TRect& bounds) override;
@@ -22,10 +25,14 @@ class TScroller : public TView {
   // The size of the scrolled area.
   void SetLimit(int x, int y);
 
+  uint32_t StreamType() const override { return kStreamTScroller; }
+  void Store(TStream& s) const override;
+  static TObject* Build(TStream& s);
+
   TPoint delta;
   TPoint limit;
-  TScrollBar* hScrollBar;
-  TScrollBar* vScrollBar;
+  TScrollBar* hScrollBar = nullptr;
+  TScrollBar* vScrollBar = nullptr;
 
  private:
   void CheckDraw();

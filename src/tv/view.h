@@ -16,6 +16,8 @@
 #include "tv/object.h"
 #include "tv/palette.h"
 #include "tv/screen.h"
+#include "tv/stream.h"
+#include "tv/stream_types.h"
 
 namespace velmora {
 
@@ -66,9 +68,66 @@ inline constexpr uint8_t dmLimitHiX = 0x40;
 inline constexpr uint8_t dmLimitHiY = 0x80;
 inline constexpr uint8_t dmLimitAll = 0xF0;
 
+// ---- Streaming of views ------------------------------------------------------------
+//
+// Every view class stores its base's fields first and then its own, and loads them in
+// the same order through a Load constructor taking the stream. A derived control adds
+// its fields like this (and registers Build under its number, see RegisterViewTypes):
+//
+//   class TKnob : public TView {
+//    public:
+//     explicit TKnob(TStream& s) : TView(s) {       // the view's fields are read first
+//       title = s.ReadStr();
+//       value = s.ReadI32();
+//       if (value < 0) s.Corrupt();                   // check what was read
+//       s.GetPeerRef(link);                           // a sibling, filled in by the owner
+//     }
+//     uint32_t StreamType() const override { return kKnobType; }
+//     void Store(TStream& s) const override {
+//       TView::Store(s);                              // base first, same order as Load
+//       s.WriteStr(title);
+//       s.WriteI32(value);
+//       s.PutPeerRef(link);
+//     }
+//     static TObject* Build(TStream& s) { return new TKnob(s); }
+//     std::string title; int32_t value = 0; TView* link = nullptr;
+//   };
+//   if (!RegisterType(kKnobType, "TKnob", &TKnob::Build)) ...
+//   std::unique_ptr<TKnob> k(stream.Get<TKnob>());  // nullptr and Status() on failure
+//
+// A Load constructor only reads and checks; it never draws and never touches the owner
+// chain. When the stream fails the object is discarded by Get, so the destructor must
+// cope with a half-read object (pointers still nullptr). Peer references are to views
+// of the same group (siblings); a group's own subviews are referenced with
+// TGroup::PutSubViewPtr/GetSubViewPtr.
+//
+// Stored form of TView (all little-endian):
+//   origin, size, cursor   3 x (32-bit x, 32-bit y), signed; size not negative
+//   growMode, dragMode     1 byte each
+//   helpCtx, state, options, eventMask   16 bits each
+// A coordinate outside -kMaxViewCoord..kMaxViewCoord (or a negative size) is corrupt.
+// The state bits that describe a live place in an owner chain (kRunningState) are
+// dropped on loading: a loaded view starts detached, as one just removed from a group.
+inline constexpr int kMaxViewCoord = 32767;
+inline constexpr uint16_t kRunningState =
+    sfActive | sfSelected | sfFocused | sfDragging | sfModal | sfExposed;
+
+// Points and rectangles in the stored form above; reading one out of range marks the
+// stream corrupt and yields (0,0).
+void StorePoint(TStream& s, TPoint p);
+TPoint LoadPoint(TStream& s);
+void StoreRect(TStream& s, const TRect& r);
+TRect LoadRect(TStream& s);
+
+// Registers the stream types of the view classes here: TView, TFrame, TScrollBar,
+// TScroller, TGroup, TWindow, TBackground, TDesktop. Safe to call more than once.
+void RegisterViewTypes();
+
 class TView : public TObject {
  public:
   explicit TView(const TRect& bounds);
+  // Load constructor (see "Streaming of views" above).
+  explicit TView(TStream& s);
   ~TView() override;
   TView(const TView&) = delete;
   TView& operator=(const TView&) = delete;
@@ -151,6 +210,11 @@ class TView : public TObject {
   virtual void SetData(const void* rec);
   // Added hook: refresh from the model; empty by default.
   virtual void Update() {}
+
+  // Streaming.
+  uint32_t StreamType() const override { return kStreamTView; }
+  void Store(TStream& s) const override;
+  static TObject* Build(TStream& s);
 
   // Commands.
   static bool CommandEnabled(uint16_t command);

@@ -1,18 +1,33 @@
-// The stored form of views, groups and windows shared by the dialogs and controls.
+// Stored forms of the view classes: the Load constructors, Store and Build of TView,
+// TGroup, TFrame, TWindow, TScrollBar, TScroller, TBackground and TDesktop, the shared
+// field readers and writers of view_stream.h that dialogs and controls use, and the
+// registration. Each loader checks what it reads; a bad value marks the stream corrupt.
 #include "tv/view_stream.h"
 
 #include <cstdlib>
 
+#include "tv/background.h"
+#include "tv/desktop.h"
 #include "tv/frame.h"
-#include "tv/stream_types.h"
+#include "tv/group.h"
+#include "tv/scrollbar.h"
+#include "tv/scroller.h"
+#include "tv/view.h"
+#include "tv/window.h"
 
 namespace velmora {
 
 namespace {
 
-// State bits that only describe a view while it runs on a screen.
-constexpr uint16_t kRunningState =
-    sfActive | sfSelected | sfFocused | sfDragging | sfModal | sfExposed;
+bool InViewRange(int32_t v) { return v >= -kMaxViewCoord && v <= kMaxViewCoord; }
+
+// The smallest stored subview: its type number and the view's fields.
+constexpr int64_t kStoredViewBytes = 3 * 8 + 2 + 4 * 2;
+constexpr int64_t kMinStoredView = 4 + kStoredViewBytes;
+
+}  // namespace
+
+// ---- Points and rectangles ---------------------------------------------------------
 
 void StorePoint(TStream& s, TPoint p) {
   s.WriteI32(p.x);
@@ -20,51 +35,27 @@ void StorePoint(TStream& s, TPoint p) {
 }
 
 TPoint LoadPoint(TStream& s) {
-  TPoint p;
-  p.x = s.ReadI32();
-  p.y = s.ReadI32();
-  return p;
+  int32_t x = s.ReadI32();
+  int32_t y = s.ReadI32();
+  if (!InViewRange(x) || !InViewRange(y)) {
+    s.Corrupt();
+    return {};
+  }
+  return {x, y};
 }
 
-// Coordinates beyond this are corrupt data, never a real screen.
-constexpr int kMaxCoordinate = 32767;
-
-bool SanePoint(TPoint p) {
-  return p.x >= -kMaxCoordinate && p.x <= kMaxCoordinate && p.y >= -kMaxCoordinate &&
-         p.y <= kMaxCoordinate;
+void StoreRect(TStream& s, const TRect& r) {
+  StorePoint(s, r.a);
+  StorePoint(s, r.b);
 }
 
-TObject* BuildFrame(TStream& s) {
-  auto* f = new TFrame(TRect());
-  LoadViewFields(s, *f);
-  return f;
+TRect LoadRect(TStream& s) {
+  TPoint a = LoadPoint(s);
+  TPoint b = LoadPoint(s);
+  return TRect(a, b);
 }
 
-TObject* BuildScrollBar(TStream& s) {
-  auto* b = new TScrollBar(TRect(0, 0, 1, 3));
-  LoadViewFields(s, *b);
-  b->value = s.ReadI32();
-  b->minVal = s.ReadI32();
-  b->maxVal = s.ReadI32();
-  b->pgStep = s.ReadI32();
-  b->arStep = s.ReadI32();
-  if (b->maxVal < b->minVal || b->value < b->minVal || b->value > b->maxVal) s.Corrupt();
-  return b;
-}
-
-}  // namespace
-
-uint32_t GroupPeers::IndexOfPeer(const TObject* peer) const {
-  const auto& views = group_.Subviews();
-  for (size_t i = 0; i < views.size(); ++i)
-    if (views[i] == peer) return static_cast<uint32_t>(i + 1);
-  return 0;
-}
-
-TObject* GroupPeers::PeerAt(uint32_t index) const {
-  const auto& views = group_.Subviews();
-  return index >= 1 && index <= views.size() ? views[index - 1] : nullptr;
-}
+// ---- TView -------------------------------------------------------------------------
 
 void StoreViewFields(TStream& s, const TView& v) {
   StorePoint(s, v.origin);
@@ -79,71 +70,101 @@ void StoreViewFields(TStream& s, const TView& v) {
 }
 
 void LoadViewFields(TStream& s, TView& v) {
-  TPoint origin = LoadPoint(s);
-  TPoint size = LoadPoint(s);
-  TPoint cursor = LoadPoint(s);
-  if (!SanePoint(origin) || !SanePoint(size) || size.x < 0 || size.y < 0) {
-    s.Corrupt();
-    origin = size = TPoint{};
-  }
-  v.origin = origin;
-  v.size = size;
-  v.cursor = cursor;
+  v.origin = LoadPoint(s);
+  v.size = LoadPoint(s);
+  v.cursor = LoadPoint(s);
   v.growMode = s.Read8();
   v.dragMode = s.Read8();
   v.helpCtx = s.Read16();
   v.state = static_cast<uint16_t>(s.Read16() & ~kRunningState);
   v.options = s.Read16();
   v.eventMask = s.Read16();
+  if (v.size.x < 0 || v.size.y < 0) {
+    s.Corrupt();
+    v.size = {};
+  }
 }
 
-void PutSubview(TStream& s, const TView* v) {
-  if (v != nullptr && v->StreamType() == 0) {
-    if (auto* b = dynamic_cast<const TScrollBar*>(v)) {
-      s.Write32(kStreamTScrollBar);
-      StoreViewFields(s, *b);
-      s.WriteI32(b->value);
-      s.WriteI32(b->minVal);
-      s.WriteI32(b->maxVal);
-      s.WriteI32(b->pgStep);
-      s.WriteI32(b->arStep);
-      return;
-    }
-    if (auto* f = dynamic_cast<const TFrame*>(v)) {
-      s.Write32(kStreamTFrame);
-      StoreViewFields(s, *f);
-      return;
-    }
-  }
-  s.Put(v);
+TView::TView(TStream& s) { LoadViewFields(s, *this); }
+
+void TView::Store(TStream& s) const { StoreViewFields(s, *this); }
+
+TObject* TView::Build(TStream& s) { return new TView(s); }
+
+// ---- TGroup ------------------------------------------------------------------------
+
+uint32_t GroupPeers::IndexOfPeer(const TObject* peer) const {
+  const std::vector<TView*>& views = group_.Subviews();
+  for (size_t i = 0; i < views.size(); ++i)
+    if (views[i] == peer) return static_cast<uint32_t>(i + 1);
+  return 0;
 }
+
+TObject* GroupPeers::PeerAt(uint32_t index) const {
+  const std::vector<TView*>& views = group_.Subviews();
+  return index >= 1 && index <= views.size() ? views[index - 1] : nullptr;
+}
+
+void PutSubview(TStream& s, const TView* v) { s.Put(v); }
 
 void StoreSubviews(TStream& s, const TGroup& g) {
-  const auto& views = g.Subviews();
+  const std::vector<TView*>& views = g.Subviews();
   s.Write32(static_cast<uint32_t>(views.size()));
-  for (const TView* v : views) PutSubview(s, v);
+  for (const TView* p : views) s.Put(p);
   s.PutPeerRef(g.current);
 }
 
 void LoadSubviews(TStream& s, TGroup& g, TView*& current) {
+  current = nullptr;
   uint32_t count = s.Read32();
-  // Every stored subview takes at least its type number and the view fields.
-  if (!s.CheckCount(count, 4 + 36)) return;
-  for (uint32_t i = 0; i < count && s.ok(); ++i) {
-    TView* v = s.Get<TView>();
-    if (v == nullptr) {
+  if (!s.CheckCount(count, kMinStoredView)) return;
+  for (uint32_t i = 0; i < count; ++i) {
+    TView* p = s.Get<TView>();
+    if (p == nullptr) {
       if (s.ok()) s.Corrupt();  // a group never stores a missing subview
-      break;
+      return;
     }
-    g.Insert(v);
+    // Back to front, as stored; no drawing and no selection while loading.
+    p->owner = &g;
+    g.views_.push_back(p);
   }
   s.GetPeerRef(current);
 }
 
+TGroup::TGroup(TStream& s) : TView(s) {
+  clip = GetExtent();
+  GroupPeers peers(*this);
+  PeerScope scope(s, peers);
+  TView* stored = nullptr;
+  LoadSubviews(s, *this, stored);
+  scope.Resolve();
+  if (s.ok() && stored != nullptr) SetCurrent(stored, normalSelect);
+}
+
+void TGroup::Store(TStream& s) const {
+  TView::Store(s);
+  GroupPeers peers(*this);
+  PeerScope scope(s, peers);
+  StoreSubviews(s, *this);
+}
+
+TObject* TGroup::Build(TStream& s) { return new TGroup(s); }
+
+void TGroup::PutSubViewPtr(TStream& s, const TView* p) const {
+  GroupPeers peers(*this);
+  PeerScope scope(s, peers);
+  s.PutPeerRef(p);
+}
+
+// ---- TFrame ------------------------------------------------------------------------
+
+TObject* TFrame::Build(TStream& s) { return new TFrame(s); }
+
+// ---- TWindow -----------------------------------------------------------------------
+
 void StoreWindowFields(TStream& s, const TWindow& w) {
   s.Write8(w.flags);
-  StorePoint(s, w.zoomRect.a);
-  StorePoint(s, w.zoomRect.b);
+  StoreRect(s, w.zoomRect);
   s.WriteI16(w.number);
   s.WriteI16(static_cast<int16_t>(w.palette));
   s.PutPeerRef(w.frame);
@@ -152,21 +173,119 @@ void StoreWindowFields(TStream& s, const TWindow& w) {
 
 void LoadWindowFields(TStream& s, TWindow& w) {
   w.flags = s.Read8();
-  w.zoomRect.a = LoadPoint(s);
-  w.zoomRect.b = LoadPoint(s);
+  w.zoomRect = LoadRect(s);
   w.number = s.ReadI16();
   w.palette = s.ReadI16();
   s.GetPeerRef(w.frame);
   w.title = s.ReadStr();
 }
 
-void RegisterFrameAndScrollBarTypes() {
-  if (FindStreamType(kStreamTFrame) == nullptr &&
-      !RegisterType(kStreamTFrame, "TFrame", &BuildFrame))
-    std::abort();
-  if (FindStreamType(kStreamTScrollBar) == nullptr &&
-      !RegisterType(kStreamTScrollBar, "TScrollBar", &BuildScrollBar))
-    std::abort();
+TWindow::TWindow(TStream& s) : TGroup(s) {
+  // The frame reference is an index among the window's own subviews.
+  GroupPeers peers(*this);
+  PeerScope scope(s, peers);
+  LoadWindowFields(s, *this);
+  scope.Resolve();
 }
+
+void TWindow::Store(TStream& s) const {
+  TGroup::Store(s);
+  GroupPeers peers(*this);
+  PeerScope scope(s, peers);
+  StoreWindowFields(s, *this);
+}
+
+TObject* TWindow::Build(TStream& s) { return new TWindow(s); }
+
+// ---- TScrollBar --------------------------------------------------------------------
+
+TScrollBar::TScrollBar(TStream& s) : TView(s) {
+  value = s.ReadI32();
+  minVal = s.ReadI32();
+  maxVal = s.ReadI32();
+  pgStep = s.ReadI32();
+  arStep = s.ReadI32();
+  if (maxVal < minVal || value < minVal || value > maxVal) {
+    s.Corrupt();
+    value = minVal = maxVal = 0;
+  }
+}
+
+void TScrollBar::Store(TStream& s) const {
+  TView::Store(s);
+  s.WriteI32(value);
+  s.WriteI32(minVal);
+  s.WriteI32(maxVal);
+  s.WriteI32(pgStep);
+  s.WriteI32(arStep);
+}
+
+TObject* TScrollBar::Build(TStream& s) { return new TScrollBar(s); }
+
+// ---- TScroller ---------------------------------------------------------------------
+
+TScroller::TScroller(TStream& s) : TView(s) {
+  s.GetPeerRef(hScrollBar);
+  s.GetPeerRef(vScrollBar);
+  delta = LoadPoint(s);
+  limit = LoadPoint(s);
+}
+
+void TScroller::Store(TStream& s) const {
+  TView::Store(s);
+  s.PutPeerRef(hScrollBar);
+  s.PutPeerRef(vScrollBar);
+  StorePoint(s, delta);
+  StorePoint(s, limit);
+}
+
+TObject* TScroller::Build(TStream& s) { return new TScroller(s); }
+
+// ---- TBackground -------------------------------------------------------------------
+
+TBackground::TBackground(TStream& s) : TView(s) { pattern = static_cast<char>(s.Read8()); }
+
+void TBackground::Store(TStream& s) const {
+  TView::Store(s);
+  s.Write8(static_cast<uint8_t>(pattern));
+}
+
+TObject* TBackground::Build(TStream& s) { return new TBackground(s); }
+
+// ---- TDesktop ----------------------------------------------------------------------
+
+TDesktop::TDesktop(TStream& s) : TGroup(s) { GetSubViewPtr(s, background); }
+
+void TDesktop::Store(TStream& s) const {
+  TGroup::Store(s);
+  PutSubViewPtr(s, background);
+}
+
+TObject* TDesktop::Build(TStream& s) { return new TDesktop(s); }
+
+// ---- Registration ------------------------------------------------------------------
+
+void RegisterViewTypes() {
+  struct Entry {
+    uint32_t type;
+    const char* name;
+    StreamLoadFn load;
+  };
+  static const Entry kTypes[] = {
+      {kStreamTView, "TView", &TView::Build},
+      {kStreamTFrame, "TFrame", &TFrame::Build},
+      {kStreamTScrollBar, "TScrollBar", &TScrollBar::Build},
+      {kStreamTScroller, "TScroller", &TScroller::Build},
+      {kStreamTGroup, "TGroup", &TGroup::Build},
+      {kStreamTWindow, "TWindow", &TWindow::Build},
+      {kStreamTBackground, "TBackground", &TBackground::Build},
+      {kStreamTDesktop, "TDesktop", &TDesktop::Build},
+  };
+  // The numbers are fixed and free at start, so a refusal is a programming error.
+  for (const Entry& e : kTypes)
+    if (!RegisterType(e.type, e.name, e.load)) std::abort();
+}
+
+void RegisterFrameAndScrollBarTypes() { RegisterViewTypes(); }
 
 }  // namespace velmora

@@ -22,38 +22,31 @@
 
 namespace velmora {
 
-// The subviews of a group, numbered from 1 in insertion order, for peer references.
-class GroupPeers : public PeerIndex {
- public:
-  explicit GroupPeers(const TGroup& group) : group_(group) {}
-  uint32_t IndexOfPeer(const TObject* peer) const override;
-  TObject* PeerAt(uint32_t index) const override;
-
- private:
-  const TGroup& group_;
-};
+// The subviews of a group as peer references: GroupPeers (group.h). The view classes'
+// own Load constructors and Store (view.h, group.h, window.h) are built on the
+// functions below, so a control may use either.
 
 void StoreViewFields(TStream& s, const TView& v);
 // State bits that describe a running view (focus, selection, modality, exposure) are
 // not taken from the stream: a loaded view starts unfocused and unexposed.
 void LoadViewFields(TStream& s, TView& v);
 
-// Subviews and the current one; call inside a PeerScope of `g`.
+// Subviews and the current one; call inside a PeerScope of `g` (GroupPeers).
 void StoreSubviews(TStream& s, const TGroup& g);
-// Inserts the stored subviews into `g` (which should have none). The current view is
-// recorded as a peer reference into `current`; the caller selects it after Resolve.
+// Puts the stored subviews into `g` (which must have none) in the stored order, without
+// drawing or selecting. The current view is recorded as a peer reference into
+// `current`; the caller selects it after Resolve.
 void LoadSubviews(TStream& s, TGroup& g, TView*& current);
 
 // The window's own fields after the group part; call inside the window's PeerScope.
 void StoreWindowFields(TStream& s, const TWindow& w);
 void LoadWindowFields(TStream& s, TWindow& w);
 
-// A subview as a stored object. The frame (type 2: the view fields) and the scroll bar
-// (type 3: the view fields, then value, min, max, page step, arrow step, 32-bit each)
-// are written here as long as their own classes do not store themselves.
+// A subview as a stored object: the same as TStream::Put (every view class of the
+// library stores itself).
 void PutSubview(TStream& s, const TView* v);
-// Registers load functions for the frame and the scroll bar, unless their numbers are
-// taken already (by the views library's own registration).
+// The same as RegisterViewTypes (view.h): the frame, the scroll bar and the other view
+// classes.
 void RegisterFrameAndScrollBarTypes();
 
 }  // namespace velmora

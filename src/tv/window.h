@@ -39,6 +39,9 @@ class TWindow : public TGroup {
   ~TWindow() override;
 
   static TFrame* InitFrame(TRect r) { return new TFrame(r); }
+  // Load constructor: the group, then flags (byte), zoomRect, number and palette (16-bit
+  // signed each), the frame as a subview reference, and the title (counted string).
+  explicit TWindow(TStream& s);
 
   virtual void Close();
   virtual void Zoom();
@@ -51,9 +54,13 @@ class TWindow : public TGroup {
   void SizeLimits(TPoint& min, TPoint& max) override;
   const TPalette* GetPalette() const override;
 
+  uint32_t StreamType() const override { return kStreamTWindow; }
+  void Store(TStream& s) const override;
+  static TObject* Build(TStream& s);
+
   uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
   TRect zoomRect;
-  short number;
+  short number = wnNoNumber;
   int palette = wpBlueWindow;
   TFrame* frame = nullptr;
   std::string title;

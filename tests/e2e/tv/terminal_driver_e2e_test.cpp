@@ -1,6 +1,6 @@
 // The terminal driver in a real terminal: a tmux pane runs the demo program; the test
-// types keys, reads the pane back, and checks that the terminal is as it was after the
-// program quits and after it is killed with SIGTERM.
+// types keys and mouse reports, reads the pane back, and checks that the terminal is as
+// it was after the program quits and after it is killed with SIGTERM.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -23,6 +23,11 @@ std::string Quote(const std::string& s) {
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
+
+struct TPointLike {
+  int x;
+  int y;
+};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -53,26 +58,75 @@ class TmuxPane {
   }
   void Keys(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
   void Literal(const std::string& text) const { Tmux("send-keys -t t -l " + Quote(text)); }
-  std::string Capture() const {
-    std::string out = dir_ + "/capture";
-    Tmux("capture-pane -p -t t > " + Quote(out));
-    std::string cmd = "tmux -u -S " + Quote(socket_) + " capture-pane -p -t t > " + Quote(out);
+  // Bytes typed into the pane as they stand (escape sequences included).
+  void Raw(const std::string& bytes) const {
+    std::string hex;
+    char two[4];
+    for (unsigned char c : bytes) {
+      std::snprintf(two, sizeof two, " %02x", c);
+      hex += two;
+    }
+    Tmux("send-keys -t t -H" + hex);
+  }
+  // What a tmux command prints, for example capture-pane or a display format.
+  std::string Output(const std::string& args) const {
+    std::string out = dir_ + "/output";
+    std::string cmd = "tmux -u -S " + Quote(socket_) + " " + args + " > " + Quote(out);
     if (std::system(cmd.c_str()) != 0) return "";
     return ReadFile(out);
   }
-  // Waits until the pane shows `text` (the wait is bounded; the check is the text).
-  bool WaitFor(const std::string& text) const {
+  std::string Capture() const { return Output("capture-pane -p -t t"); }
+  // The pane's mouse modes as the program left them: "button sgr", 1 when on.
+  std::string MouseModes() const {
+    return Output("display-message -p -t t " + Quote("#{mouse_button_flag} #{mouse_sgr_flag}"));
+  }
+  // Waits until the pane shows `text`, or no longer shows it (the wait is bounded; the
+  // check is the text).
+  bool WaitFor(const std::string& text, bool shown = true) const {
     for (int i = 0; i < 200; ++i) {
-      if (Capture().find(text) != std::string::npos) return true;
+      if ((Capture().find(text) != std::string::npos) == shown) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
+  bool WaitGone(const std::string& text) const { return WaitFor(text, false); }
 
  private:
   std::string dir_;
   std::string socket_;
 };
+
+// xterm SGR mouse reports of the left button at a 0-based screen cell.
+enum class Mouse { kPress, kMove, kRelease };
+void SendMouse(const TmuxPane& pane, Mouse m, int x, int y) {
+  int button = m == Mouse::kMove ? 32 : 0;  // 32: motion with the button held
+  char report[32];
+  std::snprintf(report, sizeof report, "\x1b[<%d;%d;%d%c", button, x + 1, y + 1,
+                m == Mouse::kRelease ? 'm' : 'M');
+  pane.Raw(report);
+}
+void Click(const TmuxPane& pane, int x, int y) {
+  SendMouse(pane, Mouse::kPress, x, y);
+  SendMouse(pane, Mouse::kRelease, x, y);
+}
+void Drag(const TmuxPane& pane, TPointLike from, TPointLike to) {
+  SendMouse(pane, Mouse::kPress, from.x, from.y);
+  SendMouse(pane, Mouse::kMove, (from.x + to.x) / 2, (from.y + to.y) / 2);
+  SendMouse(pane, Mouse::kMove, to.x, to.y);
+  SendMouse(pane, Mouse::kRelease, to.x, to.y);
+}
+
+// A screen row that starts with `background` cells of the desktop pattern.
+std::string RowFrom(int background, const std::string& rest) {
+  std::string row = "\n";
+  for (int i = 0; i < background; ++i) row += "░";
+  return row + rest;
+}
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
 
 void StartDemo(const TmuxPane& pane) {
   pane.Literal("stty -g > " + pane.Dir() + "/before; VELMORA_DEMO_PIDFILE=" + pane.Dir() +
@@ -129,6 +183,7 @@ TEST(TerminalDriverE2E, GlyphsKeysWindowCommandsAndTheTerminalAfterQuit) {
   pane.Keys("M-x");
   ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
   EXPECT_EQ(ReadFile(pane.Dir() + "/before"), ReadFile(pane.Dir() + "/after"));
+  EXPECT_EQ(pane.MouseModes(), "0 0\n");
   // The shell echoes what is typed again.
   pane.Literal("echo usable-again");
   pane.Keys("Enter");
@@ -148,9 +203,48 @@ TEST(TerminalDriverE2E, PasteArrivesWholeAndSigtermRestoresTheTerminal) {
   ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
   ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
   EXPECT_EQ(ReadFile(pane.Dir() + "/before"), ReadFile(pane.Dir() + "/after"));
+  EXPECT_EQ(pane.MouseModes(), "0 0\n");
   pane.Literal("echo usable-again");
   pane.Keys("Enter");
   EXPECT_TRUE(pane.WaitFor("\nusable-again")) << pane.Capture();
+}
+
+// The window starts at screen cell (2,2), 48x8, below the one-row menu line.
+TEST(TerminalDriverE2E, MouseMovesResizesZoomsAndClosesTheWindow) {
+  TmuxPane pane;
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  StartDemo(pane);
+  ASSERT_TRUE(pane.WaitFor("Key=0000 Mod=00")) << pane.Capture();
+  EXPECT_EQ(pane.MouseModes(), "1 1\n");
+
+  // A click inside arrives at the cell clicked (0-based screen cell).
+  Click(pane, 20, 4);
+  EXPECT_TRUE(pane.WaitFor("Mouse=20,4")) << pane.Capture();
+
+  // Dragging the title moves the window by the mouse's way: 10 right, 4 down.
+  Drag(pane, {20, 2}, {30, 6});
+  EXPECT_TRUE(pane.WaitFor(RowFrom(12, "╔═[■]"))) << pane.Capture();
+
+  // Dragging the bottom-right corner from (59,13) to (69,16) makes it 58x11.
+  Drag(pane, {59, 13}, {69, 16});
+  EXPECT_TRUE(pane.WaitFor(RowFrom(12, "╚" + Repeat("═", 56) + "╝"))) << pane.Capture();
+  EXPECT_NE(pane.Capture().find(RowFrom(12, "╔═[■]")), std::string::npos);
+
+  // The zoom icon (3 cells left of the right end) fills the desktop; the same icon in
+  // the zoomed frame restores the window.
+  Click(pane, 12 + 58 - 4, 6);
+  EXPECT_TRUE(pane.WaitFor("\n╔═[■]")) << pane.Capture();
+  Click(pane, 100 - 4, 1);
+  EXPECT_TRUE(pane.WaitFor(RowFrom(12, "╔═[■]"))) << pane.Capture();
+
+  // The close icon closes it.
+  Click(pane, 12 + 3, 6);
+  EXPECT_TRUE(pane.WaitGone(" Demo ")) << pane.Capture();
+
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+  EXPECT_EQ(ReadFile(pane.Dir() + "/before"), ReadFile(pane.Dir() + "/after"));
+  EXPECT_EQ(pane.MouseModes(), "0 0\n");
 }
 
 }  // namespace
