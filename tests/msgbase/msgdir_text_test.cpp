@@ -44,6 +44,7 @@ TEST(MsgDirLines, FollowTheLineRulesOfThisFormat) {
     std::vector<std::string> lines;
   } cases[] = {
       {"one\rtwo\r\0"s, 79, {"one", "two"}},                     // the end NUL: no line
+      {"one\r\ntwo\r\n\0"s, 79, {"one", "two"}},                 // nor a last LF
       {"lf\r\nnul\0here\r"s, 79, {"lf", "nulhere"}},             // LF and NUL skipped
       {"\x8d\xa5\xe2\r", 79, {"\x8d\xa5\xe2"}},                 // 8Dh is kept
       {"\tx\ty\r", 79, {" x        y"}},                         // first TAB 1, later 8

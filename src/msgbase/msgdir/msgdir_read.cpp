@@ -201,11 +201,12 @@ char MsgDirBase::GetChar() {
   return '\0';
 }
 
-// Only NULs (the end mark of a stored message) remain.
+// Only bytes that no line shows remain: NULs (the end mark of a stored message) and the
+// LF of a last CR LF.
 bool MsgDirBase::RestIsEmpty() const {
   const size_t at = static_cast<size_t>(std::max(text_pos_ - kTextStart, 0));
   return std::all_of(text_.begin() + static_cast<std::ptrdiff_t>(std::min(at, text_.size())),
-                     text_.end(), [](char c) { return c == '\0'; });
+                     text_.end(), [](char c) { return c == '\0' || c == '\n'; });
 }
 
 bool MsgDirBase::EndOfText() { return text_ended_ || RestIsEmpty(); }
