@@ -251,5 +251,40 @@ TEST_F(MsgDirCrashmail, MessagesWeStoreAreExported) {
   EXPECT_TRUE(net->IsSent());
 }
 
+// The reader has a netmail open while the tosser exports it and marks it Sent in place;
+// the read mark we write afterwards must keep that mark, or the next scan sends the
+// message a second time.
+TEST_F(MsgDirCrashmail, AReadMarkWrittenAfterTheExportKeepsTheSentMark) {
+  auto net = OpenArea(dir_ / "netmail");
+  Compose(*net, kNetmailKind, {2, 450, 1, 0}, {2, 450, 10, 0}, kSysop, "Uplink Sysop",
+          "Send me once", {"\x01MSGID: 2:450/1 5e7d0001"}, {"Only once"});
+  const int32_t num = net->GetMsgNum();
+  net->SeekMsg(num);
+  net->ReadHeader(false);  // the message stays open in the reader
+  ASSERT_FALSE(net->IsSent());
+
+  ASSERT_EQ(rig_.Scan(), 0) << rig_.Output();
+  std::vector<std::string> errors;
+  const pkt::Packet* in = nullptr;
+  ASSERT_NE(FindMessage(rig_.ExportedPackets(&errors), "Send me once", &in), nullptr)
+      << rig_.Output();
+  net->MarkRead(true);
+  net->SeekMsg(num);
+  net->ReadHeader(true);
+  EXPECT_TRUE(net->IsRead());
+  EXPECT_TRUE(net->IsSent());
+
+  for (const char* sub : {"/outbound", "/packets", "/createpkt"}) {
+    for (const std::string& name : CrashmailRig::FilesIn(rig_.root() + sub)) {
+      std::error_code ec;
+      std::filesystem::remove_all(rig_.root() + sub + "/" + name, ec);
+    }
+  }
+  ASSERT_EQ(rig_.Scan(), 0) << rig_.Output();
+  EXPECT_EQ(FindMessage(rig_.ExportedPackets(&errors), "Send me once", &in), nullptr)
+      << rig_.Output();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }  // namespace
 }  // namespace velmora
