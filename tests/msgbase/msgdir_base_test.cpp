@@ -520,6 +520,26 @@ TEST_F(MsgDirBaseTest, AnAreaPathOfFullSpecLengthIsUsedWhole) {
   EXPECT_TRUE(CloseMsgBase(base));
 }
 
+// A spec of only the letter names no directory: it must not become the program's
+// working directory, where mail would be stored that no tosser looks at.
+TEST_F(MsgDirBaseTest, AnEmptyPathOpensNoBase) {
+  const fs::path before = fs::current_path();
+  fs::current_path(tmp_.path());
+  std::unique_ptr<MsgBase> base;
+  EXPECT_FALSE(OpenOrCreateMsgBase("F", base));
+  EXPECT_EQ(base, nullptr);
+  EXPECT_FALSE(OpenMsgBase("f", base));
+  MsgDirBase direct(2);
+  direct.SetPath("");
+  EXPECT_NE(direct.Create(0, 0), 0);
+  direct.NewMsg();
+  direct.PutLine("nowhere");
+  EXPECT_NE(direct.SaveNewMsg(), 0);
+  EXPECT_EQ(Names(tmp_.path()), std::vector<std::string>{"area"});  // only the fixture's area
+  EXPECT_FALSE(fs::exists(tmp_.path() + "/lastread"));
+  fs::current_path(before);
+}
+
 TEST_F(MsgDirBaseTest, DeleteRemovesTheFileAndTheNumber) {
   Put(1, ForeignMsg("A", "All", "1\r"));
   Put(2, ForeignMsg("B", "All", "2\r"));

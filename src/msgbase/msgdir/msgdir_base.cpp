@@ -40,7 +40,7 @@ void MsgDirBase::SetPath(const std::string& path) {
   dir_ = NativePath(path);
   AddBackslash(dir_);
   // A directory that exists gets its lastread file; a missing one stays missing.
-  if (PathExists(dir_) && !FileExists(LastReadPath())) {
+  if (!dir_.empty() && PathExists(dir_) && !FileExists(LastReadPath())) {
     (void)WriteFileBlock(LastReadPath(), nullptr, 0);
   }
 }
@@ -53,14 +53,15 @@ MsgBaseCode MsgDirBase::Open() {
 MsgBaseCode MsgDirBase::Close() { return kMsgBaseOk; }
 
 MsgBaseCode MsgDirBase::Create(int32_t, int32_t) {
-  if (!MakeDirPath(dir_)) return kDosPathNotFound;
+  if (dir_.empty() || !MakeDirPath(dir_)) return kDosPathNotFound;
   // The lastread file is what makes the directory a base: without it the first open of
   // a new area would fail.
   if (!FileExists(LastReadPath())) return WriteFileBlock(LastReadPath(), nullptr, 0);
   return 0;
 }
 
-bool MsgDirBase::Exists() { return FileExists(LastReadPath()); }
+// An empty path names no directory (it is not the program's working directory).
+bool MsgDirBase::Exists() { return !dir_.empty() && FileExists(LastReadPath()); }
 
 std::string MsgDirBase::MsgPath(int32_t n) const {
   return dir_ + IntToStr(n) + kMsgExtension;
@@ -70,7 +71,11 @@ std::string MsgDirBase::LastReadPath() const { return dir_ + kLastReadName; }
 
 void MsgDirBase::ScanMsgDir() {
   std::vector<int32_t> found;
-  for (const DirEntry& e : ListDirectory(dir_.empty() ? "." : dir_, "*.msg")) {
+  if (dir_.empty()) {
+    numbers_.Assign({});
+    return;
+  }
+  for (const DirEntry& e : ListDirectory(dir_, "*.msg")) {
     if (!e.is_regular) continue;
     if (int32_t n = MsgNumberOfName(e.name)) found.push_back(n);
   }

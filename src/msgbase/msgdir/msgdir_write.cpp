@@ -39,7 +39,7 @@ void MsgDirBase::NewMsg() {
   header_num_ = 0;
   text_.clear();
   text_loaded_ = false;
-  temp_name_ = UniqueTempName(dir_);
+  temp_name_ = dir_.empty() ? std::string() : UniqueTempName(dir_);
   if (temp_name_.empty()) {
     status_ = kMsgBaseNoTempName;
     return;
