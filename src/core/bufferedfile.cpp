@@ -80,7 +80,11 @@ bool BufferedFile::Fill() {
   LastIoError = kDosOk;
   if (dirty_ && !Flush()) return false;
   if (!file_.SeekChecked(buf_start_)) return false;
-  if (Size() <= buf_start_) {
+  // The platform's size now (another program may have grown the file). A size that
+  // cannot be had is a failed fill (LastIoError tells why), never the end of the file.
+  const int64_t size = file_.Size();
+  if (size < 0) return false;
+  if (size <= buf_start_) {
     bytes_in_buf_ = 0;  // the window lies past the end of the file
     return true;
   }

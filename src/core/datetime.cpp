@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/cp866.h"
+#include "core/strutil.h"
+
 namespace velmora {
 namespace {
 
@@ -28,19 +31,6 @@ std::string TwoDigits(int v, char pad = '0') {
   std::string s(buf);
   if (pad != '0' && s.size() == 2 && s[0] == '0') s[0] = pad;
   return s;
-}
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-// Pascal's Val on a run of decimal digits: 0 when the text is not a number.
-int DecimalOrZero(std::string_view s) {
-  if (s.empty()) return 0;
-  int v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9' || v > 100000) return 0;
-    v = v * 10 + (c - '0');
-  }
-  return v;
 }
 
 DateTimeRec FromLocal(const LocalDateTime& t) {
@@ -141,8 +131,7 @@ std::string_view MonthAbbrev(int month) {
 }
 
 std::string FormatDateTime(std::string_view picture, const DateTimeRec& r) {
-  std::string upper(picture);
-  std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
+  const std::string upper = UpStr(picture);
   char year_buf[16];
   std::snprintf(year_buf, sizeof year_buf, "%04d", static_cast<int>(r.year));
   std::string year(year_buf);
@@ -175,7 +164,7 @@ void FormatMsgDate(std::string& date, std::string& time) {
     const std::size_t l = date.rfind('-');
     const std::size_t first = f == std::string::npos ? 0 : f + 1;
     const std::size_t last = l == std::string::npos ? 0 : l + 1;
-    const int month = DecimalOrZero(std::string_view(date).substr(0, first > 0 ? first - 1 : 0));
+    const int month = StrToInt(std::string_view(date).substr(0, first > 0 ? first - 1 : 0));
     auto two_after = [&](std::size_t pos) {
       return pos < date.size() ? date.substr(pos, 2) : std::string();
     };

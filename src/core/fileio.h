@@ -156,7 +156,8 @@ std::string JustFileName(std::string_view path);
 // Renames over an existing `to` in one step; 0 or the DOS code.
 [[nodiscard]] int ReplaceFile(std::string_view from, std::string_view to);
 // Writes our own file so that it is either the old or the whole new contents, even
-// after a crash: a unique temp file beside it, fsync, rename over it. 0 or the DOS code.
+// after a crash: a unique temp file beside it, fsync, rename over it. The file keeps the
+// permission bits it had. 0 or the DOS code.
 [[nodiscard]] int WriteFileAtomically(std::string_view name, std::string_view contents);
 
 }  // namespace velmora

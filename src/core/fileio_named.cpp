@@ -135,7 +135,7 @@ bool MakeDirPath(std::string_view path) {
 }
 
 std::string UniqueTempName(std::string_view dir) {
-  std::string prefix = NativePath(dir);
+  std::string prefix = ResolvedNative(dir);   // the directory whatever its case
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   static std::mt19937 rng{std::random_device{}()};
   std::uniform_int_distribution<int> letter(0, 22);
@@ -181,6 +181,11 @@ int WriteFileAtomically(std::string_view name, std::string_view contents) {
   const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   const std::string temp = UniqueTempName(dir);
   if (temp.empty()) return kDosCannotMake;
+  // The new contents get the permissions of the file they replace (a setup file the
+  // user made private stays private), set before a byte is written.
+  if (std::optional<PathInfo> old = StatPath(target); old && old->is_regular) {
+    (void)SetPermissions(temp, old->mode);
+  }
   FileRecord f;
   (void)f.AssignChecked(temp);
   bool ok = f.RetryReset(OpenMode::kReadWrite) &&

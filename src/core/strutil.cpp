@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/cp866.h"
+
 namespace velmora {
 namespace {
 
@@ -19,8 +21,6 @@ int DigitValue(char c, int base) {
   else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
   return v < base ? v : -1;
 }
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 }  // namespace
 
@@ -124,7 +124,8 @@ std::string Trim(std::string_view s) { return TrimCh(s, ' '); }
 std::string TrimRightBlanks(std::string_view s) { return TrimRightCh(s, ' '); }
 
 void AddBackslash(std::string& s) {
-  if (!s.empty() && s.back() != kPathSep) s.push_back(kPathSep);
+  // A text that ends in a backslash (as DOS-made values do) already has its separator.
+  if (!s.empty() && s.back() != kPathSep && s.back() != '\\') s.push_back(kPathSep);
 }
 
 std::string WithBackslash(std::string_view s) {
@@ -206,8 +207,7 @@ bool IsQuoteLine(std::string_view s) { return s.substr(0, 7).find('>') != std::s
 
 std::string ExpandFileToken(std::string_view line, std::string_view file_name) {
   static constexpr std::string_view kToken = "@FILE";
-  std::string upper(line);
-  std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
+  const std::string upper = UpStr(line);
   size_t p = upper.find(kToken);
   if (p == std::string::npos) return std::string(line);
   size_t slash = file_name.find_last_of("/\\");

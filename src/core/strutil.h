@@ -68,7 +68,8 @@ std::string TrimRightBlanks(std::string_view s);
 
 // The directory separator written wherever a DOS path would have a backslash.
 inline constexpr char kPathSep = '/';
-// Appends the separator to a non-empty text that does not already end with one.
+// Appends the separator to a non-empty text that does not already end with one: '/',
+// or a backslash in a DOS-style value (the file layer reads it as '/').
 void AddBackslash(std::string& s);
 std::string WithBackslash(std::string_view s);
 

@@ -6,32 +6,19 @@
 #include <memory>
 
 #include "platform/paths.h"
+#include "platform/wildcard.h"
 
 namespace velmora {
 namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
-// Glob matching with '*' and '?'; greedy with one back-track point, linear in practice.
+// A DOS mask character: '?' takes any one character, letters compare without regard to
+// ASCII case.
+bool SameDosChar(char m, char c) { return m == '?' || AsciiLower(m) == AsciiLower(c); }
+
 bool GlobMatch(std::string_view mask, std::string_view name) {
-  std::size_t m = 0, n = 0;
-  std::size_t star = std::string_view::npos, resume = 0;
-  while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || AsciiLower(mask[m]) == AsciiLower(name[n]))) {
-      ++m;
-      ++n;
-    } else if (m < mask.size() && mask[m] == '*') {
-      star = m++;
-      resume = n;
-    } else if (star != std::string_view::npos) {
-      m = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
+  return WildcardMatch(mask, name, SameDosChar);
 }
 
 }  // namespace
@@ -45,11 +32,12 @@ bool DosMaskMatch(std::string_view mask, std::string_view name) {
   return false;
 }
 
-std::vector<DirEntry> ListDirectory(const std::string& dir, std::string_view mask) {
+std::vector<DirEntry> ListDirectory(const std::string& dir_name, std::string_view mask) {
   std::vector<DirEntry> out;
+  const std::string dir = ResolveExistingPath(dir_name);   // whatever the case of its name
   std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
   if (!d) return out;
-  std::string prefix = dir.empty() ? std::string() : dir;
+  std::string prefix = dir;
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   while (dirent* e = ::readdir(d.get())) {
     std::string_view name(e->d_name);

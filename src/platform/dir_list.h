@@ -25,7 +25,8 @@ struct DirEntry {
 };
 
 // The entries of `dir` whose names match `mask`, in directory order, without "." and
-// "..". Entries that vanish while the list is made are left out; an unreadable
+// "..". The directory is found whatever the case of its name ('\' counts as '/').
+// Entries that vanish while the list is made are left out; an unreadable
 // directory gives an empty list.
 std::vector<DirEntry> ListDirectory(const std::string& dir, std::string_view mask);
 

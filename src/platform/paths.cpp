@@ -83,7 +83,12 @@ std::optional<PathInfo> StatPath(const std::string& path) {
   info.is_regular = S_ISREG(st.st_mode);
   info.size = static_cast<std::int64_t>(st.st_size);
   info.modified = st.st_mtime;
+  info.mode = static_cast<unsigned>(st.st_mode) & 07777u;
   return info;
+}
+
+int SetPermissions(const std::string& path, unsigned mode) {
+  return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : -errno;
 }
 
 int MakeDirectory(const std::string& path) {

@@ -31,11 +31,15 @@ struct PathInfo {
   bool is_regular = false;
   std::int64_t size = 0;
   std::time_t modified = 0;
+  unsigned mode = 0;   // the permission bits (07777)
 };
 
 // What the (already resolved) path names, following symbolic links; nothing when it
 // names nothing.
 std::optional<PathInfo> StatPath(const std::string& path);
+
+// chmod(path, mode); 0 or the negated errno.
+int SetPermissions(const std::string& path, unsigned mode);
 
 // mkdir(path, 0777 less umask); 0 or the negated errno.
 int MakeDirectory(const std::string& path);

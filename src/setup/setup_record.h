@@ -75,7 +75,7 @@ struct SetupRecord {
   uint32_t DefaultNetAttr = 0x41;
   int32_t SaverTimeout = 0;
   uint8_t SaverMode = 0;
-  std::string NodePath = "C:\\FIDO\\NODELIST";
+  std::string NodePath = "/FIDO/NODELIST";
   std::string LineUnderHeder = "1:65";
   uint32_t ViewerOptions = 9;
   uint8_t KludgeViewMode = 0;

@@ -4,56 +4,25 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/cp866.h"
 #include "core/fileio.h"
+#include "core/strutil.h"
 #include "platform/paths.h"
 
 namespace velmora {
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
-
 // The upper-cased argument with its switch character made '-', or nothing when the
 // argument is no switch.
 std::optional<std::string> SwitchText(std::string_view arg) {
   if (!IsSwitch(arg)) return std::nullopt;
-  std::string s = Upper(arg);
+  std::string s = UpStr(arg);
   s[0] = '-';
   return s;
 }
 
 bool StartsWith(const std::string& s, std::string_view prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
-}
-
-// The number conversion of texts: optional sign, then decimal digits or '$' and hex
-// digits; a malformed text reads as 0.
-std::int64_t NumberOrZero(std::string_view s) {
-  bool negative = false;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  int base = 10;
-  if (!s.empty() && s[0] == '$') {
-    base = 16;
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return 0;
-  std::int64_t v = 0;
-  for (char c : s) {
-    int d = (c >= '0' && c <= '9') ? c - '0'
-            : (base == 16 && c >= 'a' && c <= 'f') ? c - 'a' + 10
-            : (base == 16 && c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-    if (d < 0 || v > (std::int64_t{1} << 40)) return 0;
-    v = v * base + d;
-  }
-  return negative ? -v : v;
 }
 
 std::string WithSlash(std::string dir) {
@@ -114,7 +83,7 @@ void ReadOption(const std::vector<std::string>& args, std::size_t i, const std::
 void ReadSwitches(const std::vector<std::string>& args, StartupState& st) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const std::string upper = Upper(arg);
+    const std::string upper = UpStr(arg);
     if (upper == "NOSCAN" || (upper.size() == 7 && upper.compare(1, 6, "NOSCAN") == 0 &&
                               (arg[0] != '/' || IsSwitch(arg)))) {
       st.options.no_scan = true;
@@ -124,7 +93,7 @@ void ReadSwitches(const std::vector<std::string>& args, StartupState& st) {
     if (StartsWith(*sw, "-C")) {
       st.cfg_name = NativePath(arg.substr(2));
     } else if (StartsWith(*sw, "-U")) {
-      st.user_number = static_cast<std::uint8_t>(NumberOrZero(arg.substr(2)) & 0xFF);
+      st.user_number = static_cast<std::uint8_t>(StrToInt(arg.substr(2)) & 0xFF);
     } else if (StartsWith(*sw, "-?")) {
       st.show_usage = true;
     } else {

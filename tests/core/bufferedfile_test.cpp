@@ -180,6 +180,22 @@ TEST_F(BufferedFileTest, FillOfNothingIsTheEndOfTheFile) {
   EXPECT_EQ(GetFile(dir_ / "cut"), std::string(20, '\0') + "w");
 }
 
+// A fill that cannot learn the file's size is a failed fill, not the end of the file:
+// a read must report the failure instead of a short read that looks like the end.
+TEST_F(BufferedFileTest, FillThatCannotLearnTheSizeFails) {
+  auto f = OpenOn("sized", std::string(40, 's'));
+  FaultInjectingIo faulty;
+  ScopedFileIo use(faulty);
+  faulty.FailNext(IoOp::kSize, -1, EIO);
+  bool ok = true;
+  EXPECT_EQ(ReadAt(*f, 20, 4, &ok), "");
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(LastIoError, kDosGeneralFailure);
+  faulty.ClearFaults();
+  EXPECT_EQ(ReadAt(*f, 20, 4, &ok), "ssss");
+  EXPECT_TRUE(ok);
+}
+
 // A failed write-back does not raise the size the object knows: the end-of-file tests
 // of reads and writes must not count bytes that never reached the file.
 TEST_F(BufferedFileTest, FailedWriteDoesNotRaiseTheKnownSize) {

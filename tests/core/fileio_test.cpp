@@ -351,6 +351,17 @@ TEST(NameTest, UniqueTempNameWithoutDirectoryIsInTheCurrentOne) {
   std::filesystem::current_path(before);
 }
 
+// The directory is found whatever the case of its name, as every other name of the file
+// layer is: a *.MSG area given as NETMAIL whose directory is netmail can compose too.
+TEST(NameTest, UniqueTempNameFindsTheDirectoryWhateverItsCase) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "netmail");
+  const std::string name = UniqueTempName(dir / "NETMAIL\\");
+  ASSERT_FALSE(name.empty());
+  EXPECT_EQ(name.substr(0, dir.path().size() + 9), dir / "netmail/");
+  EXPECT_TRUE(std::filesystem::exists(name));
+}
+
 TEST(NameTest, UniqueTempNameGivesUp) {
   TempDir dir;
   FaultInjectingIo faulty;
@@ -379,6 +390,20 @@ TEST(NameTest, RenameNeverReplacesButReplaceFileDoes) {
   EXPECT_EQ(GetFile(dir / "5.msg"), "new");
   EXPECT_EQ(EraseFile(dir / "5.MSG"), 0);
   EXPECT_EQ(EraseFile(dir / "5.msg"), kDosFileNotFound);
+}
+
+// Replacing a file keeps its permission bits: a setup file the user made private stays
+// private after the program saves it.
+TEST(NameTest, AtomicWriteKeepsThePermissionsOfTheFileItReplaces) {
+  TempDir dir;
+  const std::string name = dir / "velmora.cfg";
+  PutFile(name, "old setup");
+  namespace fs = std::filesystem;
+  fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(WriteFileAtomically(name, "new setup"), 0);
+  EXPECT_EQ(GetFile(name), "new setup");
+  EXPECT_EQ(fs::status(name).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(NameTest, AtomicWriteLeavesOldOrNewContents) {

@@ -89,6 +89,9 @@ TEST(Trimming, EndsAndSeparators) {
   AddBackslash(empty);
   EXPECT_EQ(empty, "");
   EXPECT_EQ(WithBackslash("xlt"), "xlt/");
+  // A DOS-style value (a setting, a tosser's configuration) that already ends in '\'
+  // has its separator: appending '/' would give "C:\FIDO\/" and a doubled separator.
+  EXPECT_EQ(WithBackslash("C:\\FIDO\\"), "C:\\FIDO\\");
 }
 
 TEST(Searching, PositionsCountFromOne) {

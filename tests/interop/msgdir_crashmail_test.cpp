@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <string>
 
@@ -11,7 +12,7 @@
 #include "interop/pkt_testutil.h"
 #include "interop/scratch_dir_testutil.h"
 #include "msgbase/msgdir/msgdir_format.h"
-#include "msgbase/msgdir/msgdir_header.h"
+#include "msgbase/msgdir/msgdir_base.h"
 
 namespace velmora {
 namespace {
@@ -28,6 +29,8 @@ const std::string kRussianLine =
 const std::string kSysop = "\x91\xa8\xe1\xae\xaf";
 const char kEchoTag[] = "VELMORA.TEST";
 const char kPointAddr[] = "2:450/10.7";
+constexpr AreaKind kEchomailKind = AreaKind::kEcho;
+constexpr AreaKind kNetmailKind = AreaKind::kNet;
 
 // An echomail from a point behind the uplink, and a netmail from that point to us.
 pkt::PktMessage EchoFromPoint() {
@@ -53,17 +56,6 @@ pkt::PktMessage NetmailFromPoint() {
            Kludge("MSGID: 2:450/10.7 5e6f7a8b") + Kludge("CHRS: CP866 2") +
            Line(kRussianLine) + Line("Bye");
   return m;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-msgdir::MsgDirHeader HeaderOf(const std::string& file) {
-  msgdir::MsgDirHeader h;
-  h.Assign({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
-  return h;
 }
 
 // The packet tool itself: what it writes it reads back, and a packet cut anywhere is
@@ -103,34 +95,160 @@ class MsgDirCrashmail : public ::testing::Test {
   CrashmailRig rig_{dir_.path()};
 };
 
-// Our packet writer against the real tosser: both messages land in their *.MSG area
-// with the names, subject, date and text the packet held.
-TEST_F(MsgDirCrashmail, TossesOurPacketIntoMsgAreas) {
+// Opens a *.MSG area the tosser made (it makes no lastread file: the first open of the
+// area creates it).
+std::unique_ptr<MsgDirBase> OpenArea(const std::string& dir) {
+  auto base = std::make_unique<MsgDirBase>(CrashmailRig::kOwnAka.zone);
+  base->SetPath(dir);
+  if (!base->Exists()) {
+    EXPECT_EQ(base->Create(0, 0), 0);
+  }
+  EXPECT_EQ(base->Open(), 0) << dir;
+  base->ShowKludges = true;
+  return base;
+}
+
+std::vector<std::string> TextLines(MsgBase& b) {
+  std::vector<std::string> lines;
+  b.ReadText();
+  for (int i = 0; i < 1000 && !b.EndOfText(); ++i) lines.push_back(b.GetLine(254));
+  return lines;
+}
+
+// Read direction: crashmail tosses a packet of our writer (echomail and netmail from a
+// point, CP866 names and text, MSGID/REPLY/CHRS) and every message reads back whole.
+TEST_F(MsgDirCrashmail, MessagesItTossesReadBackWhole) {
   pkt::Packet p = pkt::MakePacket(CrashmailRig::kUplink, CrashmailRig::kOwnAka);
   p.messages = {EchoFromPoint(), NetmailFromPoint()};
   ASSERT_TRUE(rig_.Drop(p));
   ASSERT_EQ(rig_.Toss(), 0) << rig_.Output();
-  EXPECT_TRUE(CrashmailRig::FilesIn(rig_.inbound()).empty()) << rig_.Output();
-  ASSERT_EQ(CrashmailRig::FilesIn(dir_ / "echo"), std::vector<std::string>{"2.msg"});
-  ASSERT_EQ(CrashmailRig::FilesIn(dir_ / "netmail"), std::vector<std::string>{"2.msg"});
+  ASSERT_TRUE(CrashmailRig::FilesIn(rig_.inbound()).empty()) << rig_.Output();
 
-  const std::string echo = ReadFile(dir_ / "echo/2.msg");
-  msgdir::MsgDirHeader h = HeaderOf(echo);
-  EXPECT_EQ(h.From(), kIvan);
-  EXPECT_EQ(h.To(), "All");
-  EXPECT_EQ(h.Subject(), kHello);
-  EXPECT_EQ(h.DateTime(), "21 Dec 26  13:45:10");
-  EXPECT_NE(echo.find(kRussianLine + "\r"), std::string::npos);
-  EXPECT_NE(echo.find("\x01MSGID: 2:450/10.7 1a2b3c4d\r"), std::string::npos);
+  auto echo = OpenArea(dir_ / "echo");
+  ASSERT_EQ(echo->GetMsgCount(false), 1) << rig_.Output();
+  echo->SeekMsg(-1);
+  echo->ReadHeader(false);
+  EXPECT_EQ(echo->GetFrom(), kIvan);  // the tosser leaves garbage after the NUL
+  EXPECT_EQ(echo->GetTo(), "All");
+  EXPECT_EQ(echo->GetSubj(), kHello);
+  EXPECT_EQ(echo->GetDate(), "12-21-26");
+  EXPECT_EQ(echo->GetTime(), "13:45");
+  EXPECT_TRUE(echo->IsSent());
+  EXPECT_EQ(TextLines(*echo),
+            (std::vector<std::string>{"\x01MSGID: 2:450/10.7 1a2b3c4d", "\x01REPLY: 2:450/1 00c0ffee",
+                                      "\x01" "CHRS: CP866 2", kRussianLine, "Second line",
+                                      "--- Test 1.0", " * Origin: Rig point (2:450/10.7)",
+                                      "\x01PATH: 450/10 1"}));
 
-  const std::string net = ReadFile(dir_ / "netmail/2.msg");
-  h = HeaderOf(net);
-  EXPECT_EQ(h.To(), kSysop);
-  EXPECT_EQ(h.U16(msgdir::kOrigNetOffset), 450);
-  EXPECT_EQ(h.U16(msgdir::kOrigNodeOffset), 10);
-  EXPECT_EQ(h.U16(msgdir::kDestNodeOffset), 1);
-  EXPECT_TRUE(h.HasAttr(msgdir::kAttrPrivate));
-  EXPECT_NE(net.find("\x01" "FMPT 7\r"), std::string::npos);
+  auto net = OpenArea(dir_ / "netmail");
+  ASSERT_EQ(net->GetMsgCount(false), 1);
+  net->SeekMsg(-1);
+  net->ReadHeader(false);
+  EXPECT_EQ(net->GetFrom(), kIvan);
+  EXPECT_EQ(net->GetTo(), kSysop);
+  EXPECT_EQ(net->GetSubj(), "Netmail test");
+  EXPECT_EQ(net->GetDate(), "12-22-26");
+  EXPECT_EQ(net->GetTime(), "08:05");
+  EXPECT_TRUE(net->IsPrivate());
+  FidoAddr orig, dest;
+  net->GetOrig(orig);
+  net->GetDest(dest);
+  EXPECT_EQ(orig, (FidoAddr{2, 450, 10, 0}));
+  EXPECT_EQ(dest, (FidoAddr{2, 450, 1, 0}));
+  const std::vector<std::string> lines = TextLines(*net);
+  const std::vector<std::string> expect = {"\x01INTL 2:450/1 2:450/10", "\x01" "FMPT 7",
+                                           "\x01MSGID: 2:450/10.7 5e6f7a8b",
+                                           "\x01" "CHRS: CP866 2", kRussianLine, "Bye"};
+  ASSERT_GE(lines.size(), expect.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expect.size()), expect);
+}
+
+// Composes a message the way the writer does.
+void Compose(MsgBase& b, AreaKind kind, const FidoAddr& orig, const FidoAddr& dest,
+             const std::string& from, const std::string& to, const std::string& subj,
+             const std::vector<std::string>& kludges, const std::vector<std::string>& lines) {
+  b.NewMsg();
+  b.SetFrom(from);
+  b.SetTo(to);
+  b.SetSubj(subj);
+  b.SetDate("12-21-26");
+  b.SetTime("13:45");
+  b.SetLocal(true);
+  if (kind == kNetmailKind) b.SetPrivate(true);
+  b.SetAreaKind(kind);
+  b.SetOrig(orig);
+  b.SetDest(dest);
+  for (const std::string& k : kludges) b.PutKludge(k);
+  for (const std::string& l : lines) b.PutLine(l);
+  ASSERT_EQ(b.SaveNewMsg(), 0);
+}
+
+const pkt::PktMessage* FindMessage(const std::vector<pkt::Packet>& packets,
+                                   const std::string& subject, const pkt::Packet** in) {
+  for (const pkt::Packet& p : packets) {
+    for (const pkt::PktMessage& m : p.messages) {
+      if (m.subject == subject) {
+        *in = &p;
+        return &m;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Write direction: messages we store (echomail with tearline and origin, netmail from a
+// point) are exported by crashmail, and its packets hold them unchanged.
+TEST_F(MsgDirCrashmail, MessagesWeStoreAreExported) {
+  const std::string echo_subj = kHello + " echo";
+  {
+    auto echo = OpenArea(dir_ / "echo");
+    Compose(*echo, kEchomailKind, {2, 450, 1, 0}, {2, 450, 0, 0}, kIvan, "All", echo_subj,
+            {"\x01MSGID: 2:450/1 0badf00d", "\x01" "CHRS: CP866 2"},
+            {kRussianLine, "Plain line", "--- Velmora 1.52/D32", " * Origin: Our node (2:450/1)"});
+    EXPECT_EQ(echo->GetMsgNum(), 2);
+    auto net = OpenArea(dir_ / "netmail");
+    Compose(*net, kNetmailKind, {2, 450, 1, 5}, {2, 450, 10, 0}, kSysop, "Uplink Sysop",
+            "From our point", {"\x01MSGID: 2:450/1.5 0d15ea5e"}, {kRussianLine, "Bye"});
+  }
+  ASSERT_EQ(rig_.Scan(), 0) << rig_.Output();
+  std::vector<std::string> errors;
+  const std::vector<pkt::Packet> packets = rig_.ExportedPackets(&errors);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+
+  const pkt::Packet* in = nullptr;
+  const pkt::PktMessage* m = FindMessage(packets, echo_subj, &in);
+  ASSERT_NE(m, nullptr) << rig_.Output();
+  EXPECT_EQ(in->dest, CrashmailRig::kUplink);
+  EXPECT_EQ(m->from, kIvan);
+  EXPECT_EQ(m->to, "All");
+  EXPECT_EQ(m->date_time, "21 Dec 26  13:45:00");
+  std::vector<std::string> lines = m->Lines();
+  const std::vector<std::string> echo_expect = {
+      std::string("AREA:") + kEchoTag, "\x01MSGID: 2:450/1 0badf00d", "\x01" "CHRS: CP866 2",
+      kRussianLine, "Plain line", "--- Velmora 1.52/D32", " * Origin: Our node (2:450/1)"};
+  ASSERT_GE(lines.size(), echo_expect.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + echo_expect.size()),
+            echo_expect);
+  EXPECT_FALSE(m->LineAfter("SEEN-BY: ").empty());  // the tosser's own additions
+
+  m = FindMessage(packets, "From our point", &in);
+  ASSERT_NE(m, nullptr) << rig_.Output();
+  EXPECT_EQ(in->dest, CrashmailRig::kUplink);
+  EXPECT_EQ(m->dest_net, 450);
+  EXPECT_EQ(m->dest_node, 10);
+  EXPECT_EQ(m->from, kSysop);
+  EXPECT_EQ(m->to, "Uplink Sysop");
+  EXPECT_EQ(m->LineAfter("\x01" "FMPT "), "5");
+  EXPECT_EQ(m->LineAfter("\x01INTL "), "2:450/10 2:450/1");
+  EXPECT_EQ(m->LineAfter("\x01MSGID: "), "2:450/1.5 0d15ea5e");
+  EXPECT_TRUE(m->HasLine(kRussianLine));
+  EXPECT_TRUE(m->HasLine("Bye"));
+
+  // The tosser marks what it sent in the header, in place; we read that mark.
+  auto net = OpenArea(dir_ / "netmail");
+  net->SeekMsg(-1);
+  net->ReadHeader(true);
+  EXPECT_TRUE(net->IsSent());
 }
 
 }  // namespace

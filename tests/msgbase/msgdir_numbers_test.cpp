@@ -40,6 +40,8 @@ TEST(MsgNumberSet, FindsNeighboursAndCountsAbove) {
   EXPECT_FALSE(s.Contains(30));
   EXPECT_TRUE(s.Contains(7));
   EXPECT_EQ(s.Count(), 3u);
+  s.Assign({9, 3, 9, 5});
+  EXPECT_EQ(s.All(), (std::vector<int32_t>{3, 5, 9}));
   s.Clear();
   EXPECT_EQ(s.High(), 0);
 }

@@ -70,6 +70,8 @@ TEST(DosMaskTest, Matches) {
       {"README.*", "README", true}, {"README.*", "readme.txt", true}, {"*", "x.y", true},
       {"*.pal", ".pal", true},     {"a*b*c", "aXXbYYc", true}, {"a*b*c", "aXXbYY", false},
       {"", "", true},              {"", "x", false},
+      // A '*' in the mask is always a wildcard, also where the name holds a '*' itself.
+      {"*.pkt", "*x.PKT", true},   {"a*", "a*b", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosMaskMatch(c.mask, c.name), c.match) << c.mask << " ~ " << c.name;
@@ -96,6 +98,12 @@ TEST(DirListTest, ListsMatchingEntriesWithTheirKinds) {
     EXPECT_FALSE(e.is_directory);
   }
   EXPECT_TRUE(ListDirectory(dir / "missing", "*.*").empty());
+  // The directory itself is found whatever the case of its name (or its separators).
+  std::filesystem::create_directory(dir / "netmail");
+  PutFile(dir / "netmail/1.msg", "");
+  std::vector<std::string> found;
+  for (const DirEntry& e : ListDirectory(dir / "NetMail\\", "*.MSG")) found.push_back(e.name);
+  EXPECT_EQ(found, std::vector<std::string>{"1.msg"});
 }
 
 }  // namespace

@@ -1,18 +1,16 @@
 // Small helpers for the setup tests: bytes typed as hex or text, compared at an offset,
-// and a scratch directory that is removed again.
+// and whole files in the project's scratch directory.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/temp_dir_testutil.h"
 
 namespace velmora::testutil {
 
@@ -56,34 +54,12 @@ inline void ExpectBytesAt(const std::vector<uint8_t>& data, size_t offset,
   EXPECT_EQ(got, want) << "at offset " << offset;
 }
 
-inline std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// Whole files as bytes, through the project's scratch-directory helpers.
+inline std::vector<uint8_t> ReadFileBytes(const std::string& p) { return Str(testing::GetFile(p)); }
+inline void WriteFileBytes(const std::string& p, const std::vector<uint8_t>& b) {
+  testing::PutFile(p, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
 }
 
-inline void WriteFileBytes(const std::filesystem::path& p, const std::vector<uint8_t>& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-// A fresh directory under the system's temp dir, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velmora-setup-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchDir = testing::TempDir;
 
 }  // namespace velmora::testutil

@@ -40,7 +40,7 @@ TEST(SetupRecord, DefaultRecordHasItsFieldsAtThePublishedOffsets) {
       {530, {0x10, 0, 0, 0}},
       {534 + 32, {0x58, 0x02, 0, 0, 0x1C, 0, 0, 0}},    // fifth tone 600 Hz, 28 ms
       {574, {0x40, 0, 0, 0, 0x41, 0, 0, 0}},            // echo and net attributes
-      {587, Str("\x10" "C:\\FIDO\\NODELIST")},
+      {587, Str("\x0E" "/FIDO/NODELIST")},
       {668, Str("\x04" "1:65")},
       {709, {9, 0, 0, 0, 0}},                           // ViewerOptions, KludgeViewMode
       {876, Bytes("12 92 A0 AA A6 A5 20 AF AE E1 AB A0 AD AE 20 A2 20 25 73")},

@@ -118,6 +118,12 @@ inline constexpr size_t kJamLrHighReadMsg = 12;
 // subfield is written only while the total stays below it.
 inline constexpr uint32_t kJamMaxSubfieldBytes = 4000;
 
+// Widths of the texts taken from and given to the header.
+inline constexpr size_t kJamNameWidth = 65;      // From, To
+inline constexpr size_t kJamSubjectWidth = 100;
+inline constexpr size_t kJamIdWidth = 100;       // MSGID and REPLY values
+inline constexpr size_t kJamPidWidth = 40;
+
 inline constexpr uint32_t kJamNoCrc = 0xFFFFFFFFu;
 inline constexpr uint32_t kJamDeletedOffset = 0xFFFFFFFFu;
 inline constexpr uint16_t kJamRevision = 1;

@@ -86,8 +86,17 @@ inline constexpr uint16_t kAttrAuditReq = 0x4000;
 // message of ours (it could never be linked to).
 inline constexpr int32_t kMaxMsgNum = 65535;
 
+// The lowest number a new message gets. Tossers keep 1.msg for their high-water mark and
+// never export it, so a first message stored as 1.msg would never be sent.
+inline constexpr int32_t kFirstNewMsgNum = 2;
+
 // Lastread records: one 32-bit number per key.
 inline constexpr size_t kLastReadRecordSize = 4;
+
+// Open: the lastread file is missing (a missing directory too); the base does not open.
+// The other codes of this format are in msgbase/msgbase_errors.h (kMsgBaseNoMsgFile 200,
+// kMsgBaseMsgOpenFailed 1000, kMsgBaseNoTempName 1001, kMsgBaseComposeOpenFailed 1002).
+inline constexpr int32_t kMsgDirNoLastRead = 500;
 
 inline constexpr char kLastReadName[] = "lastread";
 inline constexpr char kStoreDirName[] = "StoreDir";

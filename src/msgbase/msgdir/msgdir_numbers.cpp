@@ -25,6 +25,12 @@ int32_t MsgNumberOfName(std::string_view name) {
   return n <= kMaxMsgNum ? n : 0;
 }
 
+void MsgNumberSet::Assign(std::vector<int32_t> nums) {
+  std::sort(nums.begin(), nums.end());
+  nums.erase(std::unique(nums.begin(), nums.end()), nums.end());
+  nums_ = std::move(nums);
+}
+
 void MsgNumberSet::Insert(int32_t n) {
   if (!nums_.empty() && n > nums_.back()) {
     nums_.push_back(n);  // the common case: a new highest number

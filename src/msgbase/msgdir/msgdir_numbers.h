@@ -19,6 +19,9 @@ int32_t MsgNumberOfName(std::string_view name);
 class MsgNumberSet {
  public:
   void Clear() { nums_.clear(); }
+  // Takes the numbers of a whole scan at once (any order, duplicates allowed): one sort
+  // instead of an insertion per file.
+  void Assign(std::vector<int32_t> nums);
   // Adds a number (duplicates are kept once; 1.MSG and 1.msg are one message).
   void Insert(int32_t n);
   void Erase(int32_t n);

@@ -1,0 +1,161 @@
+// A generated JAM area of 100,000 messages: opening and counting, walking, seeking and
+// reading every header, beside the time to simply read its .jdx and .jlr files (the
+// ratio of the two is the figure that matters). "peak_rss_kb" is the peak memory of the
+// run so far. Argument 0: an area whose counters agree with its index; 1: one whose
+// counters drifted (headers are then looked at while walking).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/crc32.h"
+#include "msgbase/jam/jam_base.h"
+#include "msgbase/jam_testutil.h"
+#include "platform/temp_dir_testutil.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kMessages = 100000;
+
+// Builds an area once per run. Area(0): as this program and careful tossers leave it,
+// every hundredth message deleted (index and header) and the counters right, so the
+// index alone tells deleted messages apart. Area(1): the counters disagree with the
+// index and every tenth header is marked deleted behind its back, so walks look at the
+// headers too. Lastread records for three users, all at the middle.
+const std::string& Area(int kind) {
+  static testing::TempDir dir;
+  static std::string bases[2];
+  std::string& base = bases[kind];
+  if (!base.empty()) return base;
+  std::vector<testing::HandJamMsg> msgs(kMessages);
+  uint32_t live = 0;
+  for (int i = 0; i < kMessages; ++i) {
+    auto& m = msgs[static_cast<size_t>(i)];
+    const std::string to = i % 3 ? "All" : "Ivan Petrov";
+    m.subfields = {{2, "Sender " + std::to_string(i % 500)}, {3, to},
+                   {6, "Subject " + std::to_string(i % 2000)},
+                   {4, "2:5020/2 " + std::to_string(10000000 + i)}};
+    m.text = "Line of text\r";
+    m.user_crc = JamNameCrc(to);
+    const bool gone = kind == 0 ? i % 100 == 42 : i % 10 == 9;
+    m.attribute = gone ? 0x81000000u : 0x01000000u;
+    m.index_deleted = kind == 0 && gone;
+    if (!gone) ++live;
+  }
+  base = dir / (kind == 0 ? "kept" : "drifted");
+  testing::WriteHandJamBase(base, 1, msgs, live);
+  ByteWriter jlr;
+  for (uint32_t u : {1u, 2u, 3u}) {
+    jlr.U32(u); jlr.U32(u); jlr.U32(kMessages / 2); jlr.U32(kMessages / 2);
+  }
+  testing::PutBytes(base + ".jlr", jlr.bytes());
+  return base;
+}
+
+// The whole file in one read.
+size_t ReadWhole(const std::string& name) {
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) return 0;
+  std::vector<char> buf(1 << 20);
+  size_t total = 0, n = 0;
+  while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) total += n;
+  std::fclose(f);
+  return total;
+}
+
+void ReportMemory(benchmark::State& state) {
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["peak_rss_kb"] = static_cast<double>(ru.ru_maxrss);
+}
+
+void BM_ReadIndexAndLastReadFiles(benchmark::State& state) {
+  const std::string& base = Area(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ReadWhole(base + ".jdx") + ReadWhole(base + ".jlr"));
+  }
+  ReportMemory(state);
+}
+BENCHMARK(BM_ReadIndexAndLastReadFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndGetMsgCount(benchmark::State& state) {
+  const std::string& base = Area(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    JamBase b;
+    b.SetPath(base);
+    if (b.Open() != 0) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(b.GetMsgCount(false));
+    (void)b.Close();
+  }
+  ReportMemory(state);
+}
+BENCHMARK(BM_OpenAndGetMsgCount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndCountUnreadFromTheMiddle(benchmark::State& state) {
+  const std::string& base = Area(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    JamBase b;
+    b.SetPath(base);
+    if (b.Open() != 0) state.SkipWithError("open failed");
+    const int32_t last = b.ReadLastRead(2);
+    benchmark::DoNotOptimize(b.CountUnread(last, nullptr));
+    (void)b.Close();
+  }
+  ReportMemory(state);
+}
+BENCHMARK(BM_OpenAndCountUnreadFromTheMiddle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SeekNextOverAll(benchmark::State& state) {
+  JamBase b;
+  b.SetPath(Area(static_cast<int>(state.range(0))));
+  if (b.Open() != 0) state.SkipWithError("open failed");
+  for (auto _ : state) {
+    int n = 0;
+    for (b.SeekMsg(-1); b.MsgFound(); b.SeekNext()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+  ReportMemory(state);
+}
+BENCHMARK(BM_SeekNextOverAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SeekRandomNumbers(benchmark::State& state) {
+  JamBase b;
+  b.SetPath(Area(static_cast<int>(state.range(0))));
+  if (b.Open() != 0) state.SkipWithError("open failed");
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int32_t> pick(1, kMessages);
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      b.SeekMsg(pick(rng));
+      benchmark::DoNotOptimize(b.GetMsgNum());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+  ReportMemory(state);
+}
+BENCHMARK(BM_SeekRandomNumbers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadEveryHeader(benchmark::State& state) {
+  JamBase b;
+  b.SetPath(Area(static_cast<int>(state.range(0))));
+  if (b.Open() != 0) state.SkipWithError("open failed");
+  for (auto _ : state) {
+    size_t bytes = 0;
+    for (b.SeekMsg(-1); b.MsgFound(); b.SeekNext()) {
+      b.ReadHeader(true);
+      bytes += b.GetSubj().size();
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  ReportMemory(state);
+}
+BENCHMARK(BM_ReadEveryHeader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora
+
+BENCHMARK_MAIN();

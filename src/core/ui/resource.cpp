@@ -1,0 +1,220 @@
+// The resource files: the language file with its string cache, the dialog file with its
+// offset table, the message-box texts, and the two fatal ends of a missing or damaged file.
+#include "core/ui/resource.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "core/ui/menus.h"
+#include "core/ui/ui_paths.h"
+#include "tv/dialog_registry.h"
+#include "tv/program.h"
+#include "tv/stream.h"
+#include "tv/stringlist.h"
+
+namespace velmora {
+
+namespace {
+
+// Open mode of both files: read only, deny none.
+constexpr uint16_t kResourceOpenMode = 0x3D40;
+constexpr size_t kLangBufferSize = 4096;
+constexpr size_t kDialogBufferSize = 1024;
+
+// The dialog file and its table of object positions.
+struct DialogIndex {
+  std::unique_ptr<TBufStream> stream;
+  std::vector<uint16_t> offsets;
+};
+
+struct Resources {
+  std::unique_ptr<LangStringCollection> cache;
+  std::unique_ptr<TBufStream> lang_stream;
+  std::unique_ptr<TStringList> strings;
+  std::unique_ptr<DialogIndex> dialogs;
+  std::string captions[4];
+  std::string titles[4];
+  std::function<void(uint8_t)> read_hook;
+};
+
+Resources& State() {
+  static Resources r;
+  return r;
+}
+
+// Gives the terminal back when the program has taken it, before a fatal end.
+void ReleaseTerminal() {
+  if (TProgram::application != nullptr) TProgram::application->Suspend();
+}
+
+void FillMessageBoxTexts(Resources& r) {
+  const uint8_t caption_ids[4] = {lngYes, lngNo, lngOK, lngCancel};
+  const uint8_t title_ids[4] = {lngTitleWarning, lngTitleError, lngTitleInformation,
+                                lngTitleConfirm};
+  for (int i = 0; i < 4; ++i) {
+    r.captions[i] = r.strings->Get(caption_ids[i]).substr(0, kMsgBoxCaptionMax);
+    r.titles[i] = r.strings->Get(title_ids[i]).substr(0, kMsgBoxTitleMax);
+  }
+}
+
+void OpenLanguageFile() {
+  Resources& r = State();
+  if (r.strings != nullptr) return;
+  r.lang_stream = std::make_unique<TBufStream>(HomeFile(kLangFileName), kResourceOpenMode,
+                                               kLangBufferSize);
+  r.lang_stream->Seek(0);
+  r.strings.reset(r.lang_stream->Get<TStringList>());
+  if (!r.lang_stream->ok() || r.strings == nullptr) ResourceFatal();
+  FillMessageBoxTexts(r);
+}
+
+void OpenDialogFile() {
+  Resources& r = State();
+  if (r.dialogs != nullptr) return;
+  auto index = std::make_unique<DialogIndex>();
+  index->stream = std::make_unique<TBufStream>(HomeFile(kDialogFileName),
+                                               kResourceOpenMode, kDialogBufferSize);
+  TStream& s = *index->stream;
+  if (!s.ok()) ResourceFatal();
+  s.Seek(0);
+  uint16_t count = s.Read16();
+  if (!s.CheckCount(count, 2)) DialogFileCorrupt();
+  index->offsets.resize(count);
+  for (uint16_t& offset : index->offsets) offset = s.Read16();
+  if (!s.ok()) DialogFileCorrupt();
+  r.dialogs = std::move(index);
+}
+
+}  // namespace
+
+// ---- The cache's blocks ------------------------------------------------------------
+
+std::string* LangStringCollection::MakeBlock(uint8_t id, std::string_view text) {
+  size_t len = std::min(text.size(), kLangTextMax);
+  auto* block = new std::string;
+  block->reserve(len + 2);
+  block->push_back(static_cast<char>(id));
+  block->push_back(static_cast<char>(len));
+  block->append(text.substr(0, len));
+  return block;
+}
+
+uint8_t LangStringCollection::BlockId(const void* item) {
+  return static_cast<uint8_t>((*static_cast<const std::string*>(item))[0]);
+}
+
+std::string LangStringCollection::BlockText(const void* item) {
+  return static_cast<const std::string*>(item)->substr(2);
+}
+
+void LangStringCollection::FreeItem(Item item) { delete static_cast<std::string*>(item); }
+
+TCollection::Item LangStringCollection::GetItem(TStream& s) {
+  uint8_t id = s.Read8();
+  std::string text = s.ReadStr();
+  return MakeBlock(id, text);
+}
+
+void LangStringCollection::PutItem(TStream& s, Item item) const {
+  s.Write8(BlockId(item));
+  s.WriteStr(BlockText(item));
+}
+
+// ---- Language strings --------------------------------------------------------------
+
+void SetLangFileReadHook(std::function<void(uint8_t id)> hook) {
+  State().read_hook = std::move(hook);
+}
+
+std::string GetLangStr(uint8_t id) {
+  Resources& r = State();
+  if (r.cache == nullptr) r.cache = std::make_unique<LangStringCollection>();
+  LangStringCollection& cache = *r.cache;
+  for (int32_t i = 0; i < cache.Count(); ++i) {
+    void* item = cache.At(i);
+    if (LangStringCollection::BlockId(item) != id) continue;
+    if (i > 0) {
+      cache.AtDelete(i);
+      cache.AtInsert(0, item);
+    }
+    return LangStringCollection::BlockText(item);
+  }
+  OpenLanguageFile();
+  if (r.read_hook) r.read_hook(id);
+  std::string* block = LangStringCollection::MakeBlock(id, r.strings->Get(id));
+  if (cache.Count() >= kLangCacheSize) cache.AtFree(cache.Count() - 1);
+  cache.AtInsert(0, block);
+  return LangStringCollection::BlockText(block);
+}
+
+std::string LangStr(uint8_t id) { return GetLangStr(id); }
+
+const std::string& MsgBoxButtonText(MsgBoxButton which) {
+  OpenLanguageFile();
+  return State().captions[which];
+}
+
+const std::string& MsgBoxTitleText(MsgBoxTitleKind which) {
+  OpenLanguageFile();
+  return State().titles[which];
+}
+
+// ---- Dialogs -----------------------------------------------------------------------
+
+void RegisterResourceTypes() {
+  RegisterDialogTypes();
+  RegisterMenuClasses();
+}
+
+int DialogCount() {
+  OpenDialogFile();
+  return static_cast<int>(State().dialogs->offsets.size());
+}
+
+TObject* LoadDialog(int n) {
+  OpenDialogFile();
+  DialogIndex& index = *State().dialogs;
+  if (index.offsets.empty()) return nullptr;
+  // A number outside the table is as damaged as a bad offset.
+  if (n < 0 || static_cast<size_t>(n) >= index.offsets.size()) DialogFileCorrupt();
+  TStream& s = *index.stream;
+  if (!s.ok()) DialogFileCorrupt();
+  s.Seek(index.offsets[n]);
+  if (!s.ok()) DialogFileCorrupt();
+  TObject* obj = s.Get();
+  if (!s.ok() || obj == nullptr) {
+    delete obj;
+    DialogFileCorrupt();
+  }
+  return obj;
+}
+
+// ---- Ends --------------------------------------------------------------------------
+
+void ResourceFatal() {
+  ReleaseTerminal();
+  std::fputs(kResourceFatalText.data(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+void DialogFileCorrupt() {
+  ReleaseTerminal();
+  std::fputs("Runtime error 219: the dialog file velmora.dlg is damaged\n", stdout);
+  std::fflush(stdout);
+  std::_Exit(kDialogFileCorruptExit);
+}
+
+void DoneResources() {
+  Resources& r = State();
+  r.cache.reset();
+  r.dialogs.reset();
+  r.strings.reset();
+  r.lang_stream.reset();
+}
+
+}  // namespace velmora

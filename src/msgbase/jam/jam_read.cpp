@@ -1,0 +1,306 @@
+// JamBase: reading headers and subfields, the text with its kludge lines in front,
+// moving between messages and the personal scan.
+#include <algorithm>
+#include <ctime>
+
+#include "core/cp866.h"
+#include "core/crc32.h"
+#include "core/fidoaddr.h"
+#include "msgbase/jam/jam_base.h"
+#include "msgbase/jam/jam_date.h"
+#include "msgbase/jam/jam_errors.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr size_t kAddressTextWidth = 128;
+constexpr size_t kKludgeValueWidth = 240;
+constexpr size_t kKludgeTextSize = 2001;
+constexpr size_t kTextWindowSize = 16384;
+constexpr int64_t kWindowBack = 80;
+constexpr size_t kProbeBlock = 65536;
+
+std::string Cut(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
+
+// The address part of an address text or a MSGID value (up to its first blank).
+void TakeAddress(const std::string& value, FidoAddr* a) {
+  std::string text = Cut(value, kAddressTextWidth);
+  const size_t blank = text.find(' ');
+  if (blank != std::string::npos) text.resize(blank);
+  FidoAddr parsed;
+  if (StrToAddr(text, FidoAddr{}, parsed)) *a = parsed;
+}
+
+// Prefix of the kludge line that a subfield becomes; nullptr when it becomes none.
+const char* KludgePrefix(uint16_t lo_id) {
+  switch (lo_id) {
+    case kJamSfMsgId: return "\x01MSGID: ";
+    case kJamSfReplyId: return "\x01REPLY: ";
+    case kJamSfPid: return "\x01PID: ";
+    case kJamSfTrace: return "\x01Via ";
+    case kJamSfFtsKludge: return "\x01";
+    case kJamSfSeenBy2D: return "\x01SEEN-BY: ";
+    case kJamSfPath2D: return "\x01PATH: ";
+    case kJamSfFlags: return "\x01" "FLAGS: ";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+// Reads the stored header at `offset`: the fixed part and the subfields that were
+// actually read. `stored_len` is 76 + SubfieldLen as the header claims.
+int JamBase::ReadStoredHeader(uint32_t offset, JamMsgHeader* h, std::vector<JamSubfield>* sf,
+                              uint32_t* stored_len) {
+  std::vector<uint8_t> bytes;
+  if (int rc = files_.ReadHeaderBytes(offset, &bytes)) return rc;
+  if (!ParseJamMsgHeader(bytes, h)) return kJamCorrupt;
+  if (stored_len) *stored_len = static_cast<uint32_t>(kJamMsgHeaderSize) + h->subfield_len;
+  if (sf) {
+    // A damaged walk keeps the subfields read before the damage.
+    (void)ParseJamSubfields(std::span(bytes).subspan(kJamMsgHeaderSize), h->subfield_len, sf);
+  }
+  return 0;
+}
+
+bool JamBase::ProbeDeleted(uint32_t offset, bool* deleted) {
+  const uint64_t end = uint64_t{offset} + kJamMsgHeaderSize;
+  if (offset < probe_start_ || end > probe_start_ + uint64_t{probe_.size()}) {
+    // Walking backwards, the block ends at this header; otherwise it starts there.
+    uint32_t start = offset;
+    if (!probe_.empty() && offset < probe_start_ && end > kProbeBlock) {
+      start = static_cast<uint32_t>(end - kProbeBlock);
+    } else if (!probe_.empty() && offset < probe_start_) {
+      start = 0;
+    }
+    if (int rc = files_.ReadHeaderRange(start, kProbeBlock, &probe_)) {
+      probe_.clear();
+      last_error_ = rc;
+      return false;
+    }
+    probe_start_ = start;
+    if (end > probe_start_ + uint64_t{probe_.size()}) {
+      probe_.clear();
+      *deleted = true;  // no whole header there: nothing to show
+      return true;
+    }
+  }
+  JamMsgHeader h;
+  *deleted = !ParseJamMsgHeader(std::span(probe_).subspan(offset - probe_start_), &h) ||
+             (h.attribute & kJamAttrDeleted) != 0;
+  return true;
+}
+
+// A message counts as deleted when its index record says so, when its header carries
+// the deleted bit, and when its header cannot be read at all (damage is skipped like a
+// deleted message instead of stopping the walk over the others).
+bool JamBase::IsDeletedAt(int32_t num) {
+  const JamIndexRecord* r = RecordOf(num);
+  if (!r || r->deleted()) return true;
+  if (last_error_ || IndexTrusted()) return false;
+  bool deleted = false;
+  if (!ProbeDeleted(r->hdr_offset, &deleted)) return false;
+  return deleted;
+}
+
+void JamBase::AddKludgeText(const std::string& line) {
+  for (char c : line) {
+    if (kludge_text_.size() >= kKludgeTextSize) return;
+    kludge_text_ += c;
+  }
+  if (kludge_text_.size() < kKludgeTextSize) kludge_text_ += '\r';
+}
+
+void JamBase::DecodeSubfields(const std::vector<JamSubfield>& sf) {
+  for (const JamSubfield& s : sf) {
+    switch (s.lo_id) {
+      case kJamSfOAddress: TakeAddress(s.data, &orig_); break;
+      case kJamSfDAddress: TakeAddress(s.data, &dest_); break;
+      case kJamSfSenderName: from_ = Cut(s.data, kJamNameWidth); break;
+      case kJamSfReceiverName: to_ = Cut(s.data, kJamNameWidth); break;
+      case kJamSfSubject: subject_ = Cut(s.data, kJamSubjectWidth); break;
+      case kJamSfEnclosedFile:
+        if (IsFileAttach()) subject_ = Cut(s.data, kJamSubjectWidth);
+        break;
+      case kJamSfEnclosedFreq:
+        if (IsFileRequest()) subject_ = Cut(s.data, kJamSubjectWidth);
+        break;
+      default: break;
+    }
+    if (s.lo_id == kJamSfMsgId) TakeAddress(s.data, &orig_);
+    if (const char* prefix = KludgePrefix(s.lo_id)) {
+      AddKludgeText(prefix + Cut(s.data, kKludgeValueWidth));
+    }
+  }
+}
+
+void JamBase::ReadHeader(bool) {
+  last_error_ = 0;
+  composing_ = false;
+  LastLineWrapped = false;
+  MsgCharset.clear();
+  from_.clear();
+  to_.clear();
+  subject_.clear();
+  kludge_text_.clear();
+  if (MsgFound()) {
+    const JamIndexRecord* r = RecordOf(cur_num_);
+    std::vector<JamSubfield> sf;
+    JamMsgHeader h;
+    if (!r || r->deleted()) {
+      last_error_ = kJamCorrupt;
+    } else if (int rc = ReadStoredHeader(r->hdr_offset, &h, &sf, nullptr)) {
+      last_error_ = rc;
+    }
+    if (last_error_) {
+      hdr_ = JamMsgHeader{};  // nothing of the message before shows through
+    } else {
+      hdr_ = h;
+      DecodeSubfields(sf);
+    }
+  }
+  date_text_ = JamDateText(hdr_.date_written);
+  time_text_ = JamTimeText(hdr_.date_written);
+}
+
+void JamBase::ReadText() {
+  LastLineWrapped = false;
+  text_end_ = int64_t{hdr_.txt_offset} + hdr_.txt_len - 1;
+  text_pos_ = kludge_text_.empty() ? int64_t{hdr_.txt_offset}
+                                   : -static_cast<int64_t>(kludge_text_.size());
+  window_.clear();
+  win_start_ = 0;
+}
+
+int JamBase::FillWindow(int64_t pos) {
+  win_start_ = std::max<int64_t>(0, pos - kWindowBack);
+  const int64_t want = std::min<int64_t>(kTextWindowSize, text_end_ + 1 - win_start_);
+  window_.clear();
+  if (want <= 0) return 0;
+  return files_.ReadText(static_cast<uint32_t>(win_start_), static_cast<size_t>(want), &window_);
+}
+
+char JamBase::GetChar() {
+  if (text_pos_ < 0) {
+    const int64_t i = static_cast<int64_t>(kludge_text_.size()) + text_pos_;
+    const char c = (i >= 0 && i < static_cast<int64_t>(kludge_text_.size()))
+                       ? kludge_text_[static_cast<size_t>(i)] : '\xFF';
+    if (++text_pos_ == 0) text_pos_ = hdr_.txt_offset;
+    return c;
+  }
+  if (EndOfText()) return 0;
+  if (text_pos_ < win_start_ || text_pos_ >= win_start_ + static_cast<int64_t>(window_.size())) {
+    if (int rc = FillWindow(text_pos_)) last_error_ = rc;
+    if (text_pos_ >= win_start_ + static_cast<int64_t>(window_.size())) {
+      // The text file ends before TxtLen says: the text ends here.
+      text_pos_ = text_end_ + 1;
+      return 0;
+    }
+  }
+  const char c = static_cast<char>(window_[static_cast<size_t>(text_pos_ - win_start_)]);
+  ++text_pos_;
+  return c;
+}
+
+bool JamBase::EndOfText() {
+  return text_pos_ >= 0 && (text_pos_ < int64_t{hdr_.txt_offset} || text_pos_ > text_end_);
+}
+
+namespace {
+
+// The text of the current message as the line wrapper reads it: the kludge lines first
+// (negative positions), then the bytes of .jdt.
+class JamTextCursor : public TextCursor {
+ public:
+  JamTextCursor(JamBase& base, int64_t& pos) : base_(base), pos_(pos) {}
+  bool AtEnd() override { return base_.EndOfText(); }
+  uint8_t Take() override { return static_cast<uint8_t>(base_.GetChar()); }
+  uint64_t Tell() override { return static_cast<uint64_t>(pos_); }
+  void SeekTo(uint64_t pos) override { pos_ = static_cast<int64_t>(pos); }
+
+ private:
+  JamBase& base_;
+  int64_t& pos_;
+};
+
+}  // namespace
+
+std::string JamBase::GetLine(int32_t max_len) {
+  JamTextCursor cursor(*this, text_pos_);
+  return WrapLine(cursor, max_len, kJamWrapPolicy);
+}
+
+std::string JamBase::GetFrom() { return ToLocal(from_); }
+std::string JamBase::GetTo() { return ToLocal(to_); }
+std::string JamBase::GetSubj() { return ToLocal(subject_); }
+
+uint32_t JamBase::NameHash(const std::string& name) { return JamNameCrc(name); }
+
+bool JamBase::IsToAnyOf(std::span<const uint32_t> hashes) {
+  const JamIndexRecord* r = RecordOf(cur_num_);
+  if (!r || std::find(hashes.begin(), hashes.end(), r->user_crc) == hashes.end()) return false;
+  ReadHeader(true);
+  return !IsRead();
+}
+
+// Number-order moves. CurNum below BaseMsgNum or above the highest number means that
+// no message was found.
+void JamBase::SeekFirstFrom(int32_t n) {
+  InvalidateProbe();  // a new walk sees what other programs changed meanwhile
+  const int32_t base = static_cast<int32_t>(base_hdr_.base_msg_num);
+  cur_num_ = std::max(n, base);
+  const int32_t high = GetHighMsgNum();
+  while (cur_num_ <= high && IsDeletedAt(cur_num_)) ++cur_num_;
+}
+
+void JamBase::SeekLastUpTo(int32_t n) {
+  InvalidateProbe();
+  const int32_t base = static_cast<int32_t>(base_hdr_.base_msg_num);
+  cur_num_ = std::min(n, HighInMemory());
+  if (cur_num_ < base - 1) cur_num_ = base - 1;
+  while (cur_num_ >= base && IsDeletedAt(cur_num_)) --cur_num_;
+}
+
+void JamBase::StepNext() {
+  int32_t high = HighInMemory();
+  if (cur_num_ <= high) ++cur_num_;
+  while (cur_num_ <= high && IsDeletedAt(cur_num_)) ++cur_num_;
+  if (cur_num_ > high && high < GetHighMsgNum()) {
+    // Messages arrived meanwhile: go on into them.
+    high = HighInMemory();
+    while (cur_num_ <= high && IsDeletedAt(cur_num_)) ++cur_num_;
+  }
+}
+
+void JamBase::StepPrev() {
+  const int32_t base = static_cast<int32_t>(base_hdr_.base_msg_num);
+  cur_num_ = std::min(cur_num_, HighInMemory() + 1);
+  if (cur_num_ >= base) --cur_num_;
+  while (cur_num_ >= base && IsDeletedAt(cur_num_)) --cur_num_;
+}
+
+void JamBase::FindFirstTo(const std::string& name_a, const std::string& name_b) {
+  scan_names_[0] = Cut(name_a, 35);
+  scan_names_[1] = Cut(name_b, 35);
+  for (int i = 0; i < 2; ++i) scan_crcs_[i] = JamNameCrc(scan_names_[i]);
+  cur_num_ = static_cast<int32_t>(base_hdr_.base_msg_num) - 1;
+  FindNextTo();
+}
+
+void JamBase::FindNextTo() {
+  const std::string up_a = UpStr(scan_names_[0]), up_b = UpStr(scan_names_[1]);
+  ++cur_num_;
+  for (const int32_t high = GetHighMsgNum(); cur_num_ <= high && last_error_ == 0; ++cur_num_) {
+    const JamIndexRecord* r = RecordOf(cur_num_);
+    if (!r || r->deleted() || (r->user_crc != scan_crcs_[0] && r->user_crc != scan_crcs_[1])) {
+      continue;
+    }
+    ReadHeader(true);
+    if (IsReceived() || IsDeleted()) continue;
+    const std::string to = UpStr(to_);
+    if (to == up_a || to == up_b) return;
+  }
+}
+
+}  // namespace velmora

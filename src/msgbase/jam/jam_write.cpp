@@ -1,0 +1,265 @@
+// JamBase: composing a message, kludges turned into subfields, saving, rewriting,
+// writing headers back and deleting.
+//
+// Every update runs under JamUpdateLock (byte 0 of .jhr): the counters and the index
+// are re-read once the lock is held, the text is appended first, then the header, then
+// the index record, and the counters are raised only after every write succeeded.
+#include <algorithm>
+
+#include "core/crc32.h"
+#include "core/fidoaddr.h"
+#include "core/strutil.h"
+#include "msgbase/jam/jam_base.h"
+#include "msgbase/jam/jam_date.h"
+#include "msgbase/jam/jam_errors.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr size_t kFlagsWidth = 255;
+
+// True when `rest` is the kludge `tag` followed by ':', a blank or nothing; `value` is
+// what follows, without one leading ':' and without blanks at both ends.
+bool KludgeIs(const std::string& rest, std::string_view tag, std::string* value) {
+  if (rest.compare(0, tag.size(), tag) != 0) return false;
+  if (rest.size() > tag.size() && rest[tag.size()] != ':' && rest[tag.size()] != ' ') {
+    return false;
+  }
+  std::string v = rest.substr(tag.size());
+  if (!v.empty() && v[0] == ':') v.erase(0, 1);
+  *value = Trim(v);
+  return true;
+}
+
+uint32_t AreaTypeBit(AreaKind kind) {
+  switch (kind) {
+    case AreaKind::kLocal: return kJamAttrTypeLocal;
+    case AreaKind::kEcho: return kJamAttrTypeEcho;
+    case AreaKind::kNet: return kJamAttrTypeNet;
+  }
+  return 0;
+}
+
+bool IsZero(const FidoAddr& a) { return a == FidoAddr{}; }
+
+}  // namespace
+
+void JamBase::NewMsg() {
+  composing_ = true;
+  hdr_ = JamMsgHeader{};
+  composed_sf_.clear();
+  composed_sf_len_ = 0;
+  composed_text_.clear();
+  composed_ends_cr_ = false;
+  kludge_text_.clear();
+  from_.clear();
+  to_.clear();
+  subject_.clear();
+  orig_ = FidoAddr{};
+  dest_ = FidoAddr{};
+  date_text_ = JamNowDateText();
+  time_text_ = JamNowTimeText();
+}
+
+void JamBase::SetFrom(const std::string& name) { from_ = CutField(ToExport(name), kJamNameWidth); }
+void JamBase::SetTo(const std::string& name) { to_ = CutField(ToExport(name), kJamNameWidth); }
+void JamBase::SetSubj(const std::string& s) { subject_ = CutField(ToExport(s), kJamSubjectWidth); }
+
+void JamBase::SetKfs(bool b) {
+  SetAttr(kJamAttrKillFile, b);
+  if (b) FlagsKludge = (FlagsKludge + " KFS").substr(0, kFlagsWidth);
+}
+
+void JamBase::PutChar(char c) {
+  composed_text_ += c;
+  if (c == '\r') {
+    composed_ends_cr_ = true;
+  } else if (c != '\n') {
+    composed_ends_cr_ = false;
+  }
+}
+
+void JamBase::AddComposedSubfield(uint16_t lo_id, const std::string& data) {
+  (void)AppendJamSubfield(&composed_sf_, &composed_sf_len_, lo_id, data);
+}
+
+void JamBase::PutKludge(const std::string& line) {
+  std::string rest = line;
+  if (!rest.empty() && rest[0] == '\x01') rest.erase(0, 1);
+  std::string value;
+  if (KludgeIs(rest, "PID", &value)) {
+    AddComposedSubfield(kJamSfPid, value.substr(0, kJamPidWidth));
+  } else if (KludgeIs(rest, "MSGID", &value)) {
+    value = value.substr(0, kJamIdWidth);
+    AddComposedSubfield(kJamSfMsgId, value);
+    hdr_.msgid_crc = JamNameCrc(value);
+  } else if (KludgeIs(rest, "INTL", &value) || KludgeIs(rest, "TOPT", &value) ||
+             KludgeIs(rest, "FMPT", &value)) {
+    // The addresses travel in subfields 0 and 1.
+  } else if (KludgeIs(rest, "REPLY", &value)) {
+    value = value.substr(0, kJamIdWidth);
+    AddComposedSubfield(kJamSfReplyId, value);
+    hdr_.reply_crc = JamNameCrc(value);
+  } else if (KludgeIs(rest, "PATH", &value)) {
+    AddComposedSubfield(kJamSfPath2D, value);
+  } else if (KludgeIs(rest, "SEEN-BY", &value)) {
+    AddComposedSubfield(kJamSfSeenBy2D, value);
+  } else {
+    AddComposedSubfield(kJamSfFtsKludge, Trim(rest));
+  }
+}
+
+// The subfields PutKludge made, then the names, subject and addresses.
+void JamBase::FinishComposedHeader(std::vector<uint8_t>* subfields) {
+  *subfields = composed_sf_;
+  uint32_t total = composed_sf_len_;
+  auto add = [&](uint16_t id, const std::string& s) {
+    (void)AppendJamSubfield(subfields, &total, id, s);
+  };
+  if (!to_.empty()) add(kJamSfReceiverName, to_);
+  if (!from_.empty()) add(kJamSfSenderName, from_);
+  if (IsFileRequest()) {
+    add(kJamSfEnclosedFreq, subject_);
+  } else if (!subject_.empty()) {
+    add(kJamSfSubject, subject_);
+  }
+  if (!IsZero(dest_)) add(kJamSfDAddress, AddrToStr(dest_));
+  if (!IsZero(orig_)) add(kJamSfOAddress, AddrToStr(orig_));
+}
+
+// Steps 1 and 2 of a save: the closing CR LF and the fixed fields.
+void JamBase::PrepareComposed() {
+  if (!composed_ends_cr_) {
+    composed_text_ += "\r\n";
+    composed_ends_cr_ = true;  // a second attempt adds no second line end
+  }
+  hdr_.revision = kJamRevision;
+  hdr_.attribute |= AreaTypeBit(kind_);
+  hdr_.date_processed = JamStampNow();
+  hdr_.date_written = JamStampOf(date_text_, time_text_);
+  hdr_.password_crc = kJamNoCrc;
+}
+
+int JamBase::AppendComposedText() {
+  hdr_.txt_len = static_cast<uint32_t>(composed_text_.size());
+  const auto* p = reinterpret_cast<const uint8_t*>(composed_text_.data());
+  return files_.AppendText(std::span(p, composed_text_.size()), &hdr_.txt_offset);
+}
+
+MsgBaseCode JamBase::SaveNewMsg() {
+  PrepareComposed();
+  JamUpdateLock lock(this);
+  if (!lock.ok()) return kJamLockFailed;
+  hdr_.message_number = static_cast<uint32_t>(GetHighMsgNum() + 1);
+  if (int rc = AppendComposedText()) return rc;
+  std::vector<uint8_t> subfields;
+  FinishComposedHeader(&subfields);
+  const std::vector<uint8_t> bytes = EncodeJamHeaderWithSubfields(hdr_, subfields);
+  hdr_.subfield_len = static_cast<uint32_t>(subfields.size());
+  JamIndexRecord rec{JamNameCrc(to_), 0};
+  // The header goes first: a failed write never leaves an index record pointing past
+  // the end of .jhr.
+  if (int rc = files_.AppendHeader(bytes, &rec.hdr_offset)) return rc;
+  if (int rc = files_.AppendIndex(rec)) return rc;
+  index_.push_back(rec);
+  index_bytes_ += kJamIndexRecordSize;
+  ++live_records_;
+  ++base_hdr_.active_msgs;
+  ++base_hdr_.mod_counter;
+  composing_ = false;
+  InvalidateProbe();
+  if (!lock.Release()) return kJamLockFailed;
+  return 0;
+}
+
+void JamBase::RewriteMsg() {
+  PrepareComposed();
+  JamUpdateLock lock(this);
+  if (!lock.ok()) return;
+  composing_ = false;
+  if (int rc = RewriteUnderLock()) last_error_ = rc;
+  InvalidateProbe();
+}
+
+int JamBase::RewriteUnderLock() {
+  const JamIndexRecord* found = RecordOf(cur_num_);
+  if (!found || found->deleted()) return kJamCorrupt;
+  JamIndexRecord rec = *found;
+  JamMsgHeader old;
+  uint32_t old_len = 0;
+  if (int rc = ReadStoredHeader(rec.hdr_offset, &old, nullptr, &old_len)) return rc;
+  hdr_.message_number = static_cast<uint32_t>(cur_num_);
+  if (int rc = AppendComposedText()) return rc;  // the old text stays unused
+  std::vector<uint8_t> subfields;
+  FinishComposedHeader(&subfields);
+  hdr_.subfield_len = static_cast<uint32_t>(subfields.size());
+  const std::vector<uint8_t> bytes = EncodeJamHeaderWithSubfields(hdr_, subfields);
+  if (bytes.size() == old_len) {
+    if (int rc = files_.WriteHeaderAt(rec.hdr_offset, bytes)) return rc;
+  } else {
+    // A header of another length never overruns the next one: it is appended, the
+    // index pointed at it and the old copy marked deleted.
+    const uint32_t old_offset = rec.hdr_offset;
+    if (int rc = files_.AppendHeader(bytes, &rec.hdr_offset)) return rc;
+    old.attribute |= kJamAttrDeleted;
+    rec.user_crc = JamNameCrc(to_);
+    if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), rec)) return rc;
+    *IndexEntry(cur_num_) = rec;
+    ++base_hdr_.mod_counter;  // the header moved: readers must see the new index
+    return files_.WriteHeaderAt(old_offset, EncodeJamMsgHeader(old));
+  }
+  rec.user_crc = JamNameCrc(to_);
+  if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), rec)) return rc;
+  *IndexEntry(cur_num_) = rec;
+  return 0;
+}
+
+// Writes the fixed part of the current header back in place. Refused while a message
+// is being composed (the header fields then hold the composed message), and when the
+// stored header no longer has the length of the one read.
+int JamBase::WriteHeaderUnderLock() {
+  if (composing_) return kJamBusyComposing;
+  const JamIndexRecord* rec = RecordOf(cur_num_);
+  if (!rec || rec->deleted()) return kJamCorrupt;
+  JamMsgHeader stored;
+  if (int rc = ReadStoredHeader(rec->hdr_offset, &stored, nullptr, nullptr)) return rc;
+  if (stored.subfield_len != hdr_.subfield_len) return kJamCorrupt;
+  InvalidateProbe();
+  return files_.WriteHeaderAt(rec->hdr_offset, EncodeJamMsgHeader(hdr_));
+}
+
+void JamBase::WriteHeader() {
+  JamUpdateLock lock(this);
+  if (!lock.ok()) return;
+  last_error_ = WriteHeaderUnderLock();
+  if (!lock.Release() && last_error_ == 0) last_error_ = kJamLockFailed;
+}
+
+void JamBase::DeleteMsg() {
+  if (composing_ || IsDeleted()) return;
+  JamUpdateLock lock(this);
+  if (!lock.ok()) return;
+  hdr_.attribute |= kJamAttrDeleted;
+  if (int rc = WriteHeaderUnderLock()) {
+    hdr_.attribute &= ~kJamAttrDeleted;
+    last_error_ = rc;
+    return;
+  }
+  if (base_hdr_.active_msgs > 0) --base_hdr_.active_msgs;
+  ++base_hdr_.mod_counter;
+  const JamIndexRecord gone{kJamDeletedOffset, kJamDeletedOffset};
+  if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), gone)) {
+    last_error_ = rc;
+    return;
+  }
+  *IndexEntry(cur_num_) = gone;
+  if (live_records_ > 0) --live_records_;
+}
+
+void JamBase::MarkRead(bool save) {
+  if (hdr_.times_read == 0) hdr_.times_read = 1;
+  if (save) WriteHeader();
+}
+
+}  // namespace velmora
