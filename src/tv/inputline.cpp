@@ -165,6 +165,21 @@ void TInputLine::HandleMouse(TEvent& event) {
   ClearEvent(event);
 }
 
+// Backspace and Del: the selection when there is one, else the character before or under
+// the cursor.
+void TInputLine::DeleteKey(bool back) {
+  if (selStart < selEnd) {
+    DeleteSelect();
+  } else if (back && curPos > 0) {
+    data.erase(static_cast<size_t>(curPos - 1), 1);
+    --curPos;
+    if (firstPos > 0) --firstPos;
+  } else if (!back && curPos < Len()) {
+    data.erase(static_cast<size_t>(curPos), 1);
+  }
+  CheckValid(true);
+}
+
 // The classic keys; false for a key the line does not take.
 bool TInputLine::HandleKey(TEvent& event) {
   SaveState();
@@ -181,22 +196,8 @@ bool TInputLine::HandleKey(TEvent& event) {
     case kbHome: curPos = 0; break;
     case kbEnd: curPos = Len(); break;
     case kbBack:
-      if (selStart < selEnd) {
-        DeleteSelect();
-      } else if (curPos > 0) {
-        data.erase(static_cast<size_t>(curPos - 1), 1);
-        --curPos;
-        if (firstPos > 0) --firstPos;
-      }
-      CheckValid(true);
-      break;
     case kbDel:
-      if (selStart == selEnd && curPos < Len()) {
-        selStart = curPos;
-        selEnd = curPos + 1;
-      }
-      DeleteSelect();
-      CheckValid(true);
+      DeleteKey(key == kbBack);
       break;
     case kbIns: SetState(sfCursorIns, !(state & sfCursorIns)); break;
     default: {

@@ -68,6 +68,7 @@ class TInputLine : public TView {
   void AdjustSelectBlock();
   void HandleMouse(TEvent& event);
   bool HandleKey(TEvent& event);
+  void DeleteKey(bool back);
   // Ctrl+Ins, Shift+Ins, Shift+Del and Ctrl+P (clipboard and character picker); true
   // when the key is done with (taken or deliberately left).
   bool HandleEditKey(TEvent& event);

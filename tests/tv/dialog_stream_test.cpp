@@ -170,6 +170,35 @@ TEST_F(DialogStream, DamagedStoredDialogIsAnErrorNeverACrash) {
   EXPECT_EQ(bad.Status(), stReadError);
 }
 
+TEST_F(DialogStream, EveryChangedByteLoadsAsAnErrorOrAsADialogThatDraws) {
+  HeadlessApp h;
+  testing::SampleDialog s = testing::MakeSampleDialog();
+  std::unique_ptr<TDialog> owned(s.dialog);
+  TMemoryStream full;
+  full.Put(s.dialog);
+  const std::vector<uint8_t> bytes = full.Bytes();
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    for (uint8_t v : {uint8_t{0xFF}, uint8_t{0x01}}) {
+      std::vector<uint8_t> b = bytes;
+      b[i] = v;
+      TMemoryStream m(b);
+      std::unique_ptr<TDialog> d(m.Get<TDialog>());
+      if (d == nullptr) {
+        EXPECT_NE(m.Status(), stOk) << "byte " << i;
+        continue;
+      }
+      // Loaded despite the change: it must still draw and take keys without harm.
+      h.app->deskTop->Insert(d.get());
+      d->DrawView();
+      for (uint16_t key : {kbTab, kbDown, kbRight, kbSpace}) {
+        TEvent e = TEvent::Key(key);
+        d->HandleEvent(e);
+      }
+      h.app->deskTop->Remove(d.get());
+    }
+  }
+}
+
 TEST_F(DialogStream, EveryControlKindKeepsItsFieldsAndReferences) {
   HeadlessApp h;
   auto* d = new TDialog(TRect(0, 0, 70, 20), "All");
