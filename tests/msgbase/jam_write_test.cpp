@@ -70,6 +70,51 @@ TEST(JamWrite, SavedMessageHasTheFieldsSubfieldsTextAndCounters) {
   EXPECT_EQ(h.date_written, 1709834700u);
 }
 
+// Every attribute setter writes the published JAM bit, and the getter reads it back.
+TEST(JamWrite, AttributesMapToThePublishedBits) {
+  struct Case {
+    const char* name;
+    void (JamBase::*set)(bool);
+    bool (JamBase::*get)();
+    uint32_t bit;
+  };
+  const std::vector<Case> cases = {
+      {"local", &JamBase::SetLocal, &JamBase::IsLocal, 0x1},
+      {"private", &JamBase::SetPrivate, &JamBase::IsPrivate, 0x4},
+      {"received", &JamBase::SetReceived, &JamBase::IsReceived, 0x8},
+      {"sent", &JamBase::SetSent, &JamBase::IsSent, 0x10},
+      {"kill/sent", &JamBase::SetKillSent, &JamBase::IsKillSent, 0x20},
+      {"hold", &JamBase::SetHold, &JamBase::IsHold, 0x80},
+      {"crash", &JamBase::SetCrash, &JamBase::IsCrash, 0x100},
+      {"immediate", &JamBase::SetImm, &JamBase::IsImm, 0x200},
+      {"direct", &JamBase::SetDir, &JamBase::IsDir, 0x400},
+      {"file request", &JamBase::SetFileRequest, &JamBase::IsFileRequest, 0x1000},
+      {"file attach", &JamBase::SetFileAttach, &JamBase::IsFileAttach, 0x2000},
+      {"kill file", &JamBase::SetKfs, &JamBase::IsKfs, 0x8000},
+      {"receipt request", &JamBase::SetReturnReceiptReq, &JamBase::IsReturnReceiptReq, 0x10000},
+      {"confirm request", &JamBase::SetAuditReq, &JamBase::IsAuditReq, 0x20000},
+      {"return receipt (none in JAM)", &JamBase::SetReturnReceipt, &JamBase::IsReturnReceipt, 0},
+  };
+  TempDir dir;
+  JamBase b;
+  const std::string base = NewBase(dir, &b);
+  for (const Case& c : cases) {
+    testing::ComposeJamMsg(b, "A", "B", "S", {}, "t\r");
+    (b.*c.set)(true);
+    ASSERT_EQ(b.SaveNewMsg(), 0) << c.name;
+    const int32_t num = b.GetHighMsgNum();
+    EXPECT_EQ(RawHeaders(base).back().attribute, c.bit | 0x01000000u) << c.name;
+    b.SeekMsg(num);
+    b.ReadHeader(true);
+    EXPECT_EQ((b.*c.get)(), c.bit != 0) << c.name;
+  }
+  // The kill-file attribute also stands in the FLAGS text of the composed message.
+  b.NewMsg();
+  b.FlagsKludge.clear();
+  b.SetKfs(true);
+  EXPECT_EQ(b.FlagsKludge, " KFS");
+}
+
 TEST(JamWrite, KludgesGoToTheirSubfieldsByExactName) {
   struct Case {
     std::string line;

@@ -223,7 +223,7 @@ class JamBase : public MsgBase {
   int64_t win_start_ = 0;
 
   // A block of .jhr kept while walking, so that telling deleted headers apart reads
-  // the file in large pieces rather than once per message.
+  // the file in large blocks rather than once per message.
   std::vector<uint8_t> probe_;
   uint32_t probe_start_ = 0;
 

@@ -42,6 +42,7 @@ MsgBaseCode JamBase::Open() {
 }
 
 MsgBaseCode JamBase::Close() {
+  lock_count_ = 0;  // closing .jhr releases the lock byte with it
   index_.clear();
   index_bytes_ = 0;
   return files_.Close();
