@@ -14,6 +14,7 @@
 #include "core/ui/ui_paths.h"
 #include "shell/commands.h"
 #include "tv/dialog.h"
+#include "tv/history.h"
 #include "tv/keys.h"
 #include "tv/statusline.h"
 #include "tv/stream.h"
@@ -112,6 +113,17 @@ TEST_F(BuiltDialogFile, ARecordGoesInAndComesOutInFieldOrder) {
   std::vector<uint8_t> back(rec.size(), 0xEE);
   d->GetData(back.data());
   EXPECT_EQ(back, rec);
+}
+
+TEST_F(BuiltDialogFile, TheGroupLineKeepsItsHistoryList9) {
+  std::unique_ptr<TDialog> d(LoadDialogAs<TDialog>(dlgAreaGroup));
+  ASSERT_TRUE(d != nullptr);
+  THistory* history = nullptr;
+  for (TView* v : d->Subviews())
+    if (auto* h = dynamic_cast<THistory*>(v)) history = h;
+  ASSERT_TRUE(history != nullptr);
+  EXPECT_EQ(history->historyId, 9);
+  EXPECT_TRUE(history->link != nullptr);
 }
 
 TEST_F(BuiltDialogFile, TheArchiveNameTitleTakesTheAreaTag) {
