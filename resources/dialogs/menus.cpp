@@ -15,10 +15,8 @@ namespace {
 // The state flag of a bar that a lone Alt tap opens and closes.
 constexpr uint16_t kLoneAltBar = 0x2000;
 // Function keys the library names no constant for.
-constexpr uint16_t kbAltF5 = 0x6C00;
 constexpr uint16_t kbCtrlF5 = 0x6200;
 constexpr uint16_t kbShiftF6 = 0x5900;
-constexpr uint16_t kbCtrlF4 = 0x6100;
 
 const TRect kBarRect(0, 0, 80, 1);
 
@@ -280,9 +278,7 @@ TObject* StatusLine() {
       NewStatusKey("", kbCtrlF5, cmResize,
       NewStatusKey("", kbF6, cmNext,
       NewStatusKey("", kbShiftF6, cmPrev,
-      NewStatusKey("", kbAlt0, cmWindowList,
-      NewStatusKey("", kbAltF5, cmScreenGrab,
-      NewStatusKey("", kbCtrlF4, cmScriblet))))))))))));
+      NewStatusKey("", kbAlt0, cmWindowList)))))))));
   return new TStatusLine(TRect(0, 24, 80, 25), defs);
 }
 
