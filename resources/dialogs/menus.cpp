@@ -278,7 +278,7 @@ TObject* StatusLine() {
       NewStatusKey("", kbCtrlF5, cmResize,
       NewStatusKey("", kbF6, cmNext,
       NewStatusKey("", kbShiftF6, cmPrev,
-      NewStatusKey("", kbAlt0, cmWindowList)))))))));
+      NewStatusKey("", kbAlt0, cmWindowList))))))))));
   return new TStatusLine(TRect(0, 24, 80, 25), defs);
 }
 
