@@ -110,7 +110,7 @@ TObject* MsgListSetupDialog() {
   AddCheckBoxes(d, 3, 2, 44,
                 {"~O~pen areas in the message list", "~R~eader follows the list",
                  "~T~hread tree from the list"},
-                "~O~ptions");
+                "Option~s~");
   AddInputRow(d, 3, 6, 20, 3, 1, "Read ~m~ark");
   AddInputRow(d, 3, 7, 20, 3, 1, "~D~ate width (0-9)");
   AddOkCancel(d, 9);
