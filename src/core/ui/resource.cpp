@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ui/dialog_file_format.h"
 #include "core/ui/menus.h"
 #include "core/ui/ui_paths.h"
 #include "tv/dialog_registry.h"
@@ -84,9 +85,9 @@ void OpenDialogFile() {
                                                kResourceOpenMode, kDialogBufferSize);
   TStream& s = *index->stream;
   if (!s.ok()) ResourceFatal();
-  s.Seek(0);
+  s.Seek(kDialogFileCountOffset);
   uint16_t count = s.Read16();
-  if (!s.CheckCount(count, 2)) DialogFileCorrupt();
+  if (!s.CheckCount(count, kDialogFileOffsetSize)) DialogFileCorrupt();
   index->offsets.resize(count);
   for (uint16_t& offset : index->offsets) offset = s.Read16();
   if (!s.ok()) DialogFileCorrupt();
