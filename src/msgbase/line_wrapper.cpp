@@ -32,25 +32,6 @@ struct LineBuilder {
   }
 };
 
-// The byte that starts the line, without consuming it.
-bool PeekFirst(TextCursor& text, uint8_t& first) {
-  if (text.AtEnd()) return false;
-  uint64_t start = text.Tell();
-  first = text.Take();
-  text.SeekTo(start);
-  return true;
-}
-
-int EffectiveMaxLen(TextCursor& text, int max_len, const WrapPolicy& policy,
-                    bool show_kludges) {
-  uint8_t first = 0;
-  if (!show_kludges && PeekFirst(text, first) && first == kKludgeMark) {
-    max_len = kKludgeMaxLen;
-  }
-  max_len = std::min({max_len, policy.max_len_cap, kLineLimit});
-  return std::max(max_len, 1);
-}
-
 // What a special byte does under the policy: -1 skip, 0 append, 1 end of text.
 int SpecialByteAction(uint8_t c, const WrapPolicy& policy) {
   WrapPolicy::Byte rule = WrapPolicy::Byte::kAppend;
@@ -63,6 +44,29 @@ int SpecialByteAction(uint8_t c, const WrapPolicy& policy) {
     case WrapPolicy::Byte::kAppend: break;
   }
   return 0;
+}
+
+// The first byte the line will keep (skipped bytes such as the LF of a CR LF pair are
+// passed), without consuming anything.
+bool PeekFirst(TextCursor& text, const WrapPolicy& policy, uint8_t& first) {
+  const uint64_t start = text.Tell();
+  bool found = false;
+  while (!found && !text.AtEnd()) {
+    first = text.Take();
+    found = SpecialByteAction(first, policy) >= 0;
+  }
+  text.SeekTo(start);
+  return found;
+}
+
+int EffectiveMaxLen(TextCursor& text, int max_len, const WrapPolicy& policy,
+                    bool show_kludges) {
+  uint8_t first = 0;
+  if (!show_kludges && PeekFirst(text, policy, first) && first == kKludgeMark) {
+    max_len = kKludgeMaxLen;
+  }
+  max_len = std::min({max_len, policy.max_len_cap, kLineLimit});
+  return std::max(max_len, 1);
 }
 
 }  // namespace

@@ -139,15 +139,21 @@ void ResetToDefaults(SetupData& setup) {
   setup.AppPalette = DefaultAppPalette();
 }
 
-// Reads the whole file; kFileMissing when there is none.
+// Reads the whole file; kFileMissing when there is none. The size is taken from the open
+// file itself and every byte of it must arrive: a read that ends early (the file cut or
+// replaced meanwhile) is an error, never a tail of zeros, which would read as empty lists.
 int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
   if (!FileExists(name)) return kFileMissing;
-  int64_t size = GetFileSize(name);
-  if (size < 0) return kFileMissing;
+  FileRecord f;
+  if (!f.AssignChecked(name) || !f.RetryReset(OpenMode::kReadOnly)) return LastIoError;
+  int64_t size = f.Size();
+  if (size < 0) return LastIoError;
   if (size > kMaxSetupFileSize) return kDosInvalidAccess;
   bytes.assign(static_cast<size_t>(size), 0);
-  if (size == 0) return kDosOk;
-  return ReadFileBlock(name, bytes.data(), bytes.size());
+  size_t got = 0;
+  if (size > 0 && !f.RetryBlockRead(bytes.data(), bytes.size(), &got)) return LastIoError;
+  if (got != bytes.size()) return kDosReadPastEnd;
+  return f.Close() ? kDosOk : LastIoError;
 }
 
 // The first free name among cfg.bak, cfg.bak1, cfg.bak2, ...
@@ -232,7 +238,12 @@ bool EncodeSetupFile(SetupData& setup, std::vector<uint8_t>& bytes) {
   ByteWriter w;
   w.Bytes(sf::kSignature);
   w.U16(static_cast<uint16_t>(sf::kRecordSize));
-  w.Bytes(EncodeSetupRecord(setup.Record));
+  // The layout written is always the current one, whatever build the record holds (a
+  // setup never loaded still has the built-in 138): the stored number must match it, or
+  // the next load would skip the panel block and misread all that follows.
+  SetupRecord record = setup.Record;
+  record.SetupBuild = sf::kCurrentBuild;
+  w.Bytes(EncodeSetupRecord(record));
   w.I32(static_cast<int32_t>(sf::kPanelSetupSize));
   w.Bytes(EncodePanelSetup(setup.LeftPanel));
   w.Bytes(EncodePanelSetup(setup.RightPanel));

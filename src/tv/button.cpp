@@ -156,6 +156,13 @@ void TButton::HandleEvent(TEvent& event) {
           ((state & sfFocused) && event.keyDown.charScan.charCode == ' ')) {
         if (!(state & sfDisabled)) Press();
         ClearEvent(event);
+      } else if ((state & sfFocused) && owner != nullptr) {
+        // The arrows move between the controls as Shift+Tab and Tab do.
+        uint16_t key = event.keyDown.keyCode;
+        if (key == kbLeft || key == kbUp || key == kbRight || key == kbDown) {
+          owner->FocusNext(key == kbLeft || key == kbUp);
+          ClearEvent(event);
+        }
       }
       break;
     case evBroadcast:

@@ -1,8 +1,7 @@
 // Hotkeys and control-key translation for the controls.
 #include "tv/control_keys.h"
 
-#include <cctype>
-
+#include "core/cp866.h"
 #include "tv/keys.h"
 
 namespace velmora {
@@ -12,7 +11,7 @@ bool HotKeyPressed(const TEvent& event, char hot, bool plainLetterCounts) {
   uint16_t alt = GetAltCode(hot);
   if (alt != 0 && event.keyDown.keyCode == alt) return true;
   if (!plainLetterCounts) return false;
-  char typed = static_cast<char>(std::toupper(event.keyDown.charScan.charCode));
+  char typed = UpCaseChar(static_cast<char>(event.keyDown.charScan.charCode));
   return event.keyDown.charScan.charCode != 0 && typed == hot;
 }
 

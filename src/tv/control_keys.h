@@ -11,11 +11,11 @@
 
 namespace velmora {
 
-// HotKey(text), the key letter after the first "~" of a text, comes from the keyboard
-// layout rules (core/keylayout.h): a Cyrillic hotkey counts as the Latin letter of its key.
+// HotKey(text) of core/keylayout.h gives a control's hotkey: the character after the
+// first "~", upper-cased by the CP866 rule and taken to the Latin key it sits on.
 
 // True when the key event presses hotkey `hot`: Alt with its key, or, when
-// `plainLetterCounts`, the letter typed alone (compared in upper case).
+// `plainLetterCounts`, the character typed alone (compared after UpCaseChar).
 bool HotKeyPressed(const TEvent& event, char hot, bool plainLetterCounts);
 
 // Ctrl+S, D, E, X, A, F, G, V, R, C, H become Left, Right, Up, Down, Home, End, Del,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tv/control_keys.h"
+#include "tv/edit_hooks.h"
 #include "tv/view_stream.h"
 
 namespace velmora {
@@ -15,6 +16,7 @@ namespace {
 const TPalette kInputLinePalette("\x13\x13\x14\x15", 4);
 constexpr char kLeftArrow = '\x11', kRightArrow = '\x10';
 constexpr uint8_t kCtrlY = 0x19;  // clears the whole line
+constexpr uint16_t kCtrlP = 0x1910;  // the character picker
 // The counted string of the data record holds at most this many characters.
 constexpr int kMaxInputLen = 255;
 
@@ -212,6 +214,50 @@ bool TInputLine::HandleKey(TEvent& event) {
   return true;
 }
 
+void TInputLine::Paste(std::string text) {
+  if (text.size() > kMaxClipboardPaste) text.resize(kMaxClipboardPaste);
+  DeleteSelect();
+  data.insert(static_cast<size_t>(curPos), text);
+  if (Len() > maxLen) data.resize(static_cast<size_t>(maxLen));
+  selStart = curPos;
+  selEnd = std::min(curPos + static_cast<int>(text.size()), Len());
+  anchor_ = -1;
+  if (firstPos > curPos) firstPos = curPos;
+  DrawView();
+}
+
+bool TInputLine::HandleEditKey(TEvent& event) {
+  const TEditHooks& hooks = EditHooks();
+  bool selected = selStart < selEnd;
+  switch (event.keyDown.keyCode) {
+    case kbCtrlIns:
+      if (selected && hooks.clipboardCopy) hooks.clipboardCopy(data.substr(selStart, selEnd - selStart));
+      return true;  // left for the owner either way
+    case kbShiftIns: {
+      std::string text = hooks.clipboardPaste ? hooks.clipboardPaste() : std::string();
+      if (text.empty()) return true;  // nothing to paste: left unconsumed
+      Paste(std::move(text));
+      ClearEvent(event);
+      return true;
+    }
+    case kbShiftDel:
+      if (selected && hooks.clipboardCopy) hooks.clipboardCopy(data.substr(selStart, selEnd - selStart));
+      event.keyDown.keyCode = kbDel;  // then the ordinary Del
+      event.keyDown.modifiers &= ~kbShift;
+      return false;
+    case kCtrlP: {
+      std::optional<char> c = hooks.pickChar ? hooks.pickChar() : std::nullopt;
+      if (c) InsertText(std::string(1, *c));
+      anchor_ = -1;
+      AfterKey();
+      ClearEvent(event);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void TInputLine::AfterKey() {
   if (anchor_ >= 0) {
     AdjustSelectBlock();
@@ -229,7 +275,7 @@ void TInputLine::HandleEvent(TEvent& event) {
   if (event.what == evMouseDown) {
     HandleMouse(event);
   } else if (event.what == evKeyDown) {
-    if (HandleExtraKey(event)) return;
+    if (HandleExtraKey(event) || HandleEditKey(event)) return;
     if (!HandleKey(event)) return;
     AfterKey();
     ClearEvent(event);

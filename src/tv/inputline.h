@@ -68,6 +68,11 @@ class TInputLine : public TView {
   void AdjustSelectBlock();
   void HandleMouse(TEvent& event);
   bool HandleKey(TEvent& event);
+  // Ctrl+Ins, Shift+Ins, Shift+Del and Ctrl+P (clipboard and character picker); true
+  // when the key is done with (taken or deliberately left).
+  bool HandleEditKey(TEvent& event);
+  // Puts a clipboard text in place of the selection, cut to maxLen, and selects it.
+  void Paste(std::string text);
   void AfterKey();
   int anchor_ = -1;
   struct Saved { std::string data; int curPos, firstPos, selStart, selEnd; } saved_{};

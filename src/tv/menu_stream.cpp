@@ -14,23 +14,10 @@ namespace velmora {
 
 namespace {
 
-constexpr uint16_t kTransientState =
-    sfActive | sfSelected | sfFocused | sfModal | sfExposed | sfDragging | 0x1000;
 // The smallest stored item: token, empty name, command, disabled, key, help, text.
 constexpr int64_t kMinItemBytes = 1 + 1 + 2 + 1 + 2 + 2 + 1;
 constexpr int64_t kMinStatusDefBytes = 2 + 2 + 4;
 constexpr int64_t kMinStatusItemBytes = 1 + 2 + 2;
-
-void WritePoint(TStream& s, TPoint p) {
-  s.WriteI16(static_cast<int16_t>(p.x));
-  s.WriteI16(static_cast<int16_t>(p.y));
-}
-
-TPoint ReadPoint(TStream& s) {
-  int x = s.ReadI16();
-  int y = s.ReadI16();
-  return {x, y};
-}
 
 TMenu* ReadMenuAt(TStream& s, int depth) {
   if (depth > kMaxMenuDepth) {
@@ -67,31 +54,6 @@ TMenu* ReadMenuAt(TStream& s, int depth) {
 }
 
 }  // namespace
-
-void WriteViewFields(TStream& s, const TView& v) {
-  WritePoint(s, v.origin);
-  WritePoint(s, v.size);
-  WritePoint(s, v.cursor);
-  s.Write8(v.growMode);
-  s.Write8(v.dragMode);
-  s.Write16(v.helpCtx);
-  s.Write16(v.state);
-  s.Write16(v.options);
-  s.Write16(v.eventMask);
-}
-
-void ReadViewFields(TStream& s, TView& v) {
-  v.origin = ReadPoint(s);
-  v.size = ReadPoint(s);
-  v.cursor = ReadPoint(s);
-  v.growMode = s.Read8();
-  v.dragMode = s.Read8();
-  v.helpCtx = s.Read16();
-  v.state = static_cast<uint16_t>(s.Read16() & ~kTransientState);
-  v.options = s.Read16();
-  v.eventMask = s.Read16();
-  if (v.size.x < 0 || v.size.y < 0) s.Corrupt();
-}
 
 void WriteMenu(TStream& s, const TMenu* menu) {
   for (const TMenuItem* p = menu != nullptr ? menu->items : nullptr; p != nullptr; p = p->next) {

@@ -1,18 +1,7 @@
-// The stored form of menus and status lines: the view fields every stored menu view and
-// status line starts with, the menu tree and the status definitions. Loaders check every
-// token, count and nesting level, so a corrupt resource file is a stream error, never a
-// crash.
-//
-// View fields (22 bytes):
-//   offset size meaning
-//   0      2    origin.x (signed)        2   2  origin.y
-//   4      2    size.x                   6   2  size.y
-//   8      2    cursor.x                 10  2  cursor.y
-//   12     1    growMode                 13  1  dragMode
-//   14     2    helpCtx                  16  2  state
-//   18     2    options                  20  2  eventMask     (22: end)
-// Loaded views drop the transient state bits (active, selected, focused, modal,
-// exposed, dragging) and the menus' lone-Alt bit 1000h.
+// The stored form of menus and status lines. A menu view is stored as the view fields
+// (view_stream.h), then its menu; a status line as the view fields, then its
+// definitions. Loaders check every token, count and nesting level, so a corrupt resource
+// file is a stream error, never a crash; a loaded menu view drops the lone-Alt bit 1000h.
 //
 // Menu: its items, each as
 //   1  token FFh
@@ -29,6 +18,7 @@
 #include "tv/menu.h"
 #include "tv/stream.h"
 #include "tv/view.h"
+#include "tv/view_stream.h"
 
 namespace velmora {
 
@@ -38,9 +28,6 @@ struct TStatusDef;
 inline constexpr int kMaxMenuDepth = 16;
 inline constexpr uint8_t kMenuItemToken = 0xFF;
 inline constexpr uint8_t kMenuEndToken = 0x00;
-
-void WriteViewFields(TStream& s, const TView& v);
-void ReadViewFields(TStream& s, TView& v);
 
 // nullptr writes an empty menu.
 void WriteMenu(TStream& s, const TMenu* menu);

@@ -140,12 +140,13 @@ bool UpdateMenu(TMenu* menu) {
 }
 
 void TMenuView::Store(TStream& s) const {
-  WriteViewFields(s, *this);
+  StoreViewFields(s, *this);
   WriteMenu(s, menu);
 }
 
 void TMenuView::LoadFields(TStream& s) {
-  ReadViewFields(s, *this);
+  LoadViewFields(s, *this);
+  state &= ~sfMenuAltOpened;
   if (ownsMenu) delete menu;
   menu = ReadMenu(s);
   ownsMenu = true;

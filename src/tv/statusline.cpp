@@ -150,13 +150,13 @@ void TStatusLine::Update() {
 uint32_t TStatusLine::StreamType() const { return kStreamTStatusLine; }
 
 void TStatusLine::Store(TStream& s) const {
-  WriteViewFields(s, *this);
+  StoreViewFields(s, *this);
   WriteStatusDefs(s, defs);
 }
 
 TObject* TStatusLine::Build(TStream& s) {
   auto* line = new TStatusLine(TRect(), nullptr);
-  ReadViewFields(s, *line);
+  LoadViewFields(s, *line);
   line->defs = ReadStatusDefs(s);
   line->FindItems();
   return line;

@@ -140,5 +140,53 @@ TEST(JamPeer, NewsServerReadsOurBaseAndWeReadItsReply) {
   EXPECT_EQ(b.Close(), 0);
 }
 
+// A header that grew in a rewrite (appended, the old copy marked deleted) and a deleted
+// message, as the news server sees them: the new header, and no deleted article.
+TEST(JamPeer, NewsServerSeesRewrittenAndDeletedMessages) {
+  ASSERT_TRUE(std::filesystem::exists(testing::kJamNntpd))
+      << "the 32-bit jamnntpd is missing: run scripts/bootstrap";
+  TempDir dir;
+  const std::string base = dir / "edited";
+  JamBase b;
+  b.SetPath(base);
+  ASSERT_EQ(b.Create(0, 0), 0);
+  ASSERT_EQ(b.Open(), 0);
+  for (const char* subj : {"One", "Two", "Three"}) {
+    Compose(b, "Ivan Petrov", "All", subj, {}, std::string("Text of ") + subj + "\r");
+    ASSERT_EQ(b.SaveNewMsg(), 0);
+  }
+  b.SeekMsg(1);
+  b.ReadHeader(false);
+  Compose(b, "Ivan Petrov", "All", "One, edited with a longer subject", {}, "Edited text\r");
+  b.RewriteMsg();
+  ASSERT_EQ(b.last_error(), 0);
+  b.SeekMsg(2);
+  b.ReadHeader(true);
+  b.DeleteMsg();
+  ASSERT_EQ(b.last_error(), 0);
+  ASSERT_EQ(b.Close(), 0);
+
+  // The deleted message is refused as deleted. This build of the server dies on the
+  // request that follows an index record of a deleted message, so the other articles
+  // are asked for in a session of their own.
+  const std::string refused = dir / "refused.txt";
+  ASSERT_TRUE(testing::RunJamNntpd(dir.path(), "test.edited", base, refused, "-", "2"))
+      << testing::ReadText(dir / "session.txt");
+  EXPECT_NE(testing::ReadText(refused).find("REFUSED 2 503 Message has been deleted"),
+            std::string::npos)
+      << testing::ReadText(refused);
+  const std::string out = dir / "out.txt";
+  ASSERT_TRUE(testing::RunJamNntpd(dir.path(), "test.edited", base, out, "-", "1,3"))
+      << testing::ReadText(dir / "session.txt") << testing::ReadText(dir / "log");
+  const auto articles = testing::ParseNntpDump(testing::ReadText(out));
+  ASSERT_EQ(articles.size(), 2u) << testing::ReadText(out);
+  EXPECT_EQ(articles[0].number, 1);
+  EXPECT_EQ(articles[0].Header("Subject"), "One, edited with a longer subject");
+  EXPECT_EQ(articles[0].body, std::vector<std::string>{"Edited text"});
+  EXPECT_EQ(articles[1].number, 3);
+  EXPECT_EQ(articles[1].Header("Subject"), "Three");
+  EXPECT_EQ(articles[1].body, std::vector<std::string>{"Text of Three"});
+}
+
 }  // namespace
 }  // namespace velmora

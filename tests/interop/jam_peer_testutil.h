@@ -30,27 +30,46 @@ inline std::string ReadText(const std::string& path) {
 }
 
 // The NNTP session a test asks for: every article of the group is written to
-// `out` as "ARTICLE n", its header lines, an empty line, its body lines and "."; then,
-// when `post` names a file, that article (bytes as they stand) is posted and the
-// articles are listed again under "AFTER".
+// `out` as "ARTICLE n", its header lines, an empty line, its body lines and "."; an
+// article the server refuses as "REFUSED n <answer>", one whose request cost the
+// connection as "DROPPED n"; then, when `post` names a file, that article (bytes as
+// they stand) is posted and the articles are listed again under "AFTER". `only` (a
+// comma-separated list) limits the session to those article numbers.
 inline const char* kNntpClientScript = R"PY(
 import nntplib, sys, time, warnings
 warnings.simplefilter('ignore')
 port, group, out, post = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
-s = None
-for i in range(100):
-    try:
-        s = nntplib.NNTP('127.0.0.1', port, readermode=False, timeout=10)
-        break
-    except OSError:
-        time.sleep(0.1)
+only = [int(n) for n in sys.argv[5].split(',')] if sys.argv[5] != '-' else None
+def connect():
+    for i in range(100):
+        try:
+            c = nntplib.NNTP('127.0.0.1', port, readermode=False, timeout=10)
+            c.group(group)
+            return c
+        except OSError:
+            time.sleep(0.1)
+    sys.exit(3)
+s = connect()
 f = open(out, 'wb')
+def fetch(n):
+    # The server may drop the connection (its child process dies); one new connection
+    # and one more try, so that the test sees what it serves on a fresh session.
+    global s
+    for attempt in range(2):
+        try:
+            return s.article(str(n))[1]
+        except nntplib.NNTPError as e:
+            f.write(b'REFUSED %d %s\n' % (n, str(e).encode()))
+            return None
+        except (OSError, EOFError):
+            f.write(b'DROPPED %d\n' % n)
+            s = connect()
+    return None
 def dump():
     resp, count, first, last, name = s.group(group)
-    for n in range(first, last + 1):
-        try:
-            resp, info = s.article(str(n))
-        except nntplib.NNTPError as e:
+    for n in (only if only else range(first, last + 1)):
+        info = fetch(n)
+        if info is None:
             continue
         f.write(b'ARTICLE %d\n' % n)
         for line in info.lines:
@@ -69,7 +88,7 @@ f.close()
 // whole session ran. `dir` receives the configuration, the log and `out`.
 inline bool RunJamNntpd(const std::string& dir, const std::string& group,
                         const std::string& base_path, const std::string& out,
-                        const std::string& post_file) {
+                        const std::string& post_file, const std::string& only = "-") {
   WriteText(dir + "/groups", group + " A 2:5020/1 " + base_path + "\n");
   WriteText(dir + "/allow", "127.0.0.1 * *\n");
   WriteText(dir + "/users", "");
@@ -85,7 +104,7 @@ inline bool RunJamNntpd(const std::string& dir, const std::string& group,
                              "/xlat -l " + dir + "/log -noecholog -noencode -def_flowed off";
   const std::string inner = "ip link set lo up && (" + server + " & echo $! > " + dir +
                             "/pid) && timeout 60 python3 " + dir + "/client.py " + port + " " +
-                            group + " " + out + " " + post_file + "; rc=$?; kill $(cat " +
+                            group + " " + out + " " + post_file + " " + only + "; rc=$?; kill $(cat " +
                             dir + "/pid); exit $rc";
   // Without root the namespace needs a user namespace of its own.
   const std::string unshare = ::geteuid() == 0 ? "unshare --net" : "unshare --net --map-root-user";

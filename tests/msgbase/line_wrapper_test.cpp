@@ -102,6 +102,22 @@ TEST(WrapLine, KludgeLinesAreReadWholeUnlessShown) {
               {{kludge.substr(0, 151), false}, {"text", false}});
   ExpectLines("shown kludge", AllLines(kludge, 79, kJamWrapPolicy, true),
               {{kludge.substr(0, 79), true}, {kludge.substr(79, 72), false}, {"text", false}});
+  // The first character of a line is the first one the line keeps: the LF of a CR LF
+  // text, and a byte the format skips, do not hide the kludge mark behind them.
+  const std::string body(150, 'k');
+  const struct {
+    const WrapPolicy& policy;
+    std::string text;
+  } behind[] = {
+      {kJamWrapPolicy, "text\r\n\x01" + body + "\r"},
+      {kMsgDirWrapPolicy, "text\r\n\x01" + body + "\r"},
+      {kJamWrapPolicy, std::string("text\r\0\x01", 7) + body + "\r"},
+      {kHudsonWrapPolicy, "text\r\x8d\x01" + body + "\r"},
+  };
+  for (const auto& c : behind) {
+    ExpectLines("kludge after a skipped byte", AllLines(c.text, 79, c.policy, false),
+                {{"text", false}, {"\x01" + body, false}});
+  }
   const std::string huge = "\x01" + std::string(399, 'k');
   std::vector<Line> lines = AllLines(huge, 79, kJamWrapPolicy, false);
   ASSERT_EQ(lines.size(), 3u) << Describe(lines);

@@ -282,6 +282,63 @@ TEST_F(MsgDirBaseTest, AFailedOpenClearsTheHeader) {
   EXPECT_FALSE(b->IsPrivate());
 }
 
+// A header that cannot be read must never be written back: the zeros in its place
+// would replace the sender, subject and date of the message on disk.
+TEST_F(MsgDirBaseTest, AHeaderThatCannotBeReadIsNeverWrittenBack) {
+  const std::string bytes = ForeignMsg("Keep", "All", "keep me\r", msgdir::kAttrPrivate);
+  Put(1, bytes);
+  auto b = OpenBase();
+  b->SeekMsg(1);
+  FaultInjectingIo faulty;
+  faulty.FailNext(IoOp::kRead, -1, EIO);
+  {
+    ScopedFileIo use(faulty);
+    b->ReadHeader(false);
+  }
+  EXPECT_EQ(b->status(), kMsgBaseMsgOpenFailed);
+  EXPECT_EQ(b->GetFrom(), "");
+  b->MarkRead(true);
+  b->SetReceived(true);
+  b->WriteHeader();
+  b->ReadText();  // the file opens again, but its header is still unknown
+  b->MarkRead(true);
+  b->SetReplyTo(9);
+  b->SeekMsg(1);
+  b->ReadHeader(true);
+  EXPECT_EQ(GetFile(dir_ + "/1.msg"), bytes);
+  EXPECT_EQ(b->GetFrom(), "Keep");
+}
+
+// The text of one message opened after the header of another was read: changes go to
+// neither file, never the other message's header into this one.
+TEST_F(MsgDirBaseTest, AHeaderIsWrittenOnlyIntoTheFileItWasReadFrom) {
+  const std::string first = ForeignMsg("First", "All", "1\r");
+  const std::string second = ForeignMsg("Second", "All", "2\r");
+  Put(1, first);
+  Put(2, second);
+  auto b = OpenBase();
+  b->SeekMsg(1);
+  b->ReadHeader(true);
+  b->SeekMsg(2);
+  b->ReadText();
+  b->MarkRead(true);
+  b->SetSent(true);
+  b->SeekMsg(1);
+  b->ReadHeader(true);
+  EXPECT_EQ(GetFile(dir_ + "/1.msg"), first);
+  EXPECT_EQ(GetFile(dir_ + "/2.msg"), second);
+}
+
+TEST_F(MsgDirBaseTest, ReadTextReadsTheCurrentMessage) {
+  Put(1, ForeignMsg("First", "All", "one\r"));
+  Put(2, ForeignMsg("Second", "All", "two\r"));
+  auto b = OpenBase();
+  b->SeekMsg(1);
+  b->ReadHeader(false);  // message 1 stays open
+  b->SeekMsg(2);
+  EXPECT_EQ(ReadLines(*b), std::vector<std::string>{"two"});
+}
+
 TEST_F(MsgDirBaseTest, MarkReadReachesOnlyAnOpenFile) {
   Put(1, ForeignMsg("A", "All", "1\r"));
   auto b = OpenBase();
@@ -408,6 +465,25 @@ TEST_F(MsgDirBaseTest, TheFactoryOpensANewAreaAtOnceWithTheZoneOfTheRun) {
   base->GetOrig(orig);
   EXPECT_EQ(orig.zone, 5);
   SetMsgDirDefaultZone(2);
+  EXPECT_TRUE(CloseMsgBase(base));
+}
+
+// The whole path a spec may carry names the directory: a shorter cut would be another
+// directory, created on the first open and holding mail no tosser ever sees.
+TEST_F(MsgDirBaseTest, AnAreaPathOfFullSpecLengthIsUsedWhole) {
+  const std::string root = tmp_.path();
+  ASSERT_LT(root.size(), 100u);
+  const std::string area = root + "/" + std::string(kBaseSpecPathMax - root.size() - 1, 'n');
+  ASSERT_EQ(area.size(), kBaseSpecPathMax);
+  std::unique_ptr<MsgBase> base;
+  ASSERT_TRUE(OpenOrCreateMsgBase("F" + area, base));
+  auto& b = static_cast<MsgDirBase&>(*base);
+  ASSERT_EQ(Compose(b, kEchomail, {2, 450, 1, 0}, {2, 450, 10, 0}, "Here\r"), 0);
+  EXPECT_TRUE(fs::exists(area + "/lastread"));
+  EXPECT_TRUE(fs::exists(area + "/2.msg"));
+  std::vector<std::string> expected = {"area", area.substr(root.size() + 1)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(root), expected);
   EXPECT_TRUE(CloseMsgBase(base));
 }
 

@@ -157,6 +157,30 @@ TEST_F(SetupFile, ColourGroupSlotsLoseTrailingBlanksAndEmptySlotsSurvive) {
   EXPECT_EQ(back.ColorGroupSlots[0], "");  // slot 0 is never stored
 }
 
+// A setup that never went through a load still holds the record's built-in build 138.
+// The writer always writes the current layout, so the build it stores must say so: an
+// older number would make the next load skip the panel block and read everything after
+// it from the wrong offsets.
+TEST_F(SetupFile, AnUnloadedSetupIsWrittenWithTheBuildOfTheLayoutWritten) {
+  SetupData s;
+  ASSERT_EQ(s.Record.SetupBuild, 138);
+  s.LeftPanel.Groups = "A*";
+  s.QuickAreas[0] = "NETMAIL";
+  auto keys = std::make_unique<LongIntList>();
+  keys->Append(0x1E61);
+  CreateMissingSetupLists(s.Lists);
+  s.Lists.KeyMacros->Insert(static_cast<TObject*>(new KeyMacro("m", 0x3B00, 0x104, std::move(keys))));
+  std::vector<uint8_t> bytes = EncodeSetupFile(s);
+  ExpectBytesAt(bytes, 16 + 919, Le32(152));
+
+  SetupData back;
+  ASSERT_EQ(DecodeSetupFile(bytes, back, kHome), SetupLoadResult::kLoaded);
+  EXPECT_EQ(back.LeftPanel.Groups, "A*");
+  EXPECT_EQ(back.QuickAreas[0], "NETMAIL");
+  ASSERT_EQ(back.Lists.KeyMacros->Count(), 1);
+  EXPECT_EQ(ItemAt<KeyMacro>(*back.Lists.KeyMacros, 0).Flags, 0x104);
+}
+
 // A file as an older build wrote it, put together from the published layout.
 std::vector<uint8_t> OldBuildFile(int32_t build) {
   SetupRecord rec;
@@ -461,6 +485,55 @@ TEST_F(SetupOnDisk, DamagedAndUnreadableFilesAreKeptBeforeTheyAreReplaced) {
   std::vector<uint8_t> before = ReadFileBytes(paths_.CfgName);
   ASSERT_EQ(SaveSetup(t, paths_), 0);
   EXPECT_EQ(ReadFileBytes(paths_.CfgName + ".bak1"), before);
+}
+
+// A file door whose reads end early, as when the file is cut or replaced by a shorter
+// one between learning its size and reading it.
+class ShortReadIo final : public FileIo {
+ public:
+  explicit ShortReadIo(std::int64_t limit) : left_(limit) {}
+  int Open(const char* p, int f, unsigned m) override { return inner_.Open(p, f, m); }
+  std::int64_t Read(int fd, void* buf, std::size_t count) override {
+    std::size_t n = std::min<std::size_t>(count, static_cast<std::size_t>(left_));
+    std::int64_t got = inner_.Read(fd, buf, n);
+    if (got > 0) left_ -= got;
+    return got;
+  }
+  std::int64_t Write(int fd, const void* b, std::size_t c) override { return inner_.Write(fd, b, c); }
+  std::int64_t Seek(int fd, std::int64_t o, int w) override { return inner_.Seek(fd, o, w); }
+  int Close(int fd) override { return inner_.Close(fd); }
+  int Sync(int fd) override { return inner_.Sync(fd); }
+  int Truncate(int fd, std::int64_t s) override { return inner_.Truncate(fd, s); }
+  std::int64_t Size(int fd) override { return inner_.Size(fd); }
+  int LockRange(int fd, bool l, std::int64_t o, std::int64_t n) override {
+    return inner_.LockRange(fd, l, o, n);
+  }
+  int Rename(const char* f, const char* t, bool n) override { return inner_.Rename(f, t, n); }
+  int Unlink(const char* p) override { return inner_.Unlink(p); }
+
+ private:
+  FileIo& inner_ = PosixFileIo();
+  std::int64_t left_;
+};
+
+// Bytes that never arrived must not read as zeros: zero counts are empty lists, so the
+// file would load as whole and the next save would write the user's areas, addresses and
+// macros away without a backup.
+TEST_F(SetupOnDisk, FileThatReadsShortIsNotTakenForAWholeOne) {
+  SetupData good;
+  FillEverything(good);
+  const std::vector<uint8_t> bytes = EncodeSetupFile(good);
+  WriteFileBytes(paths_.CfgName, bytes);
+  ShortReadIo cut(2100);  // ends among the lists, after the fixed blocks
+  SetupData s;
+  SetupLoadResult r;
+  {
+    ScopedFileIo use(cut);
+    r = LoadSetup(s, paths_);
+  }
+  EXPECT_NE(r, SetupLoadResult::kLoaded);
+  ASSERT_EQ(SaveSetup(s, paths_), 0);
+  EXPECT_EQ(ReadFileBytes(paths_.CfgName + ".bak"), bytes);
 }
 
 TEST_F(SetupOnDisk, FailedSaveIsReportedAndLeavesTheOldFileWhole) {

@@ -36,7 +36,9 @@ TEST(MenuStream, SmallBarHasTheDocumentedBytes) {
   bar.helpCtx = 3;
   const std::vector<uint8_t> expected = {
       40, 0, 0, 0,                            // type: menu bar
-      0, 0, 0, 0, 80, 0, 1, 0, 0, 0, 0, 0,    // origin, size, cursor
+      0, 0, 0, 0, 0, 0, 0, 0,                 // origin
+      80, 0, 0, 0, 1, 0, 0, 0,                // size
+      0, 0, 0, 0, 0, 0, 0, 0,                 // cursor
       gfGrowHiX, dmLimitLoY, 3, 0,            // grow mode, drag mode, help context
       sfVisible, 0, ofPreProcess, 0,          // state, options
       0x31, 0x03,                             // event mask: mouse down, keys, paste, commands, broadcasts
@@ -117,14 +119,14 @@ TEST(MenuStream, CorruptDataIsAStreamErrorNeverACrash) {
   }
   // A wrong item token.
   std::vector<uint8_t> bad = bytes;
-  bad[4 + 22] = 0x7E;
+  bad[4 + 34] = 0x7E;  // after the type and the view fields
   int status = stOk;
   EXPECT_EQ(Loaded<TMenuBar>(bad, &status), nullptr);
   EXPECT_EQ(status, stReadError);
   // Submenus nested beyond the limit.
   TMemoryStream deep;
   deep.Write32(kStreamTMenuBox);
-  WriteViewFields(deep, bar);
+  StoreViewFields(deep, bar);
   for (int i = 0; i <= kMaxMenuDepth + 1; ++i) {
     deep.Write8(kMenuItemToken);
     deep.WriteStr("~S~ub");
@@ -138,7 +140,7 @@ TEST(MenuStream, CorruptDataIsAStreamErrorNeverACrash) {
   // A status line claiming more definitions than the bytes could hold.
   TMemoryStream many;
   many.Write32(kStreamTStatusLine);
-  WriteViewFields(many, bar);
+  StoreViewFields(many, bar);
   many.Write32(0x7FFFFFFF);
   EXPECT_EQ(Loaded<TStatusLine>(many.Bytes(), &status), nullptr);
   EXPECT_EQ(status, stReadError);

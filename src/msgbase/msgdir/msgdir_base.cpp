@@ -16,7 +16,6 @@ using namespace msgdir;
 
 namespace {
 
-constexpr size_t kMaxDirLength = 110;
 constexpr size_t kMaxFindName = 35;
 
 // The lastread record of a key; false for a key that has none.
@@ -35,8 +34,10 @@ MsgDirBase::~MsgDirBase() {
   DropTempFile();
 }
 
+// The whole path is the directory: a path cut short would name another directory, which
+// the first open creates and fills with mail that no tosser ever looks at.
 void MsgDirBase::SetPath(const std::string& path) {
-  dir_ = NativePath(std::string_view(path).substr(0, std::min(path.size(), kMaxDirLength)));
+  dir_ = NativePath(path);
   AddBackslash(dir_);
   // A directory that exists gets its lastread file; a missing one stays missing.
   if (PathExists(dir_) && !FileExists(LastReadPath())) {

@@ -151,7 +151,11 @@ class MsgDirBase final : public MsgBase {
  private:
   std::string MsgPath(int32_t n) const;
   std::string LastReadPath() const;
-  bool CanWriteHeader() const { return temp_open_ || (msg_open_ && msg_writable_); }
+  // The composed header, or the header read from the message file that is open.
+  bool CanWriteHeader() const {
+    return temp_open_ ||
+           (msg_open_ && msg_writable_ && header_num_ != 0 && header_num_ == open_num_);
+  }
   void ChangeAttr(uint16_t bit, bool on);
   void ChangeU16(size_t offset, uint16_t v);
   // Opens message N for reading (read/write, else read-only); false when it is missing
@@ -178,6 +182,8 @@ class MsgDirBase final : public MsgBase {
   bool temp_open_ = false;
   bool msg_open_ = false;
   bool msg_writable_ = false;
+  int32_t open_num_ = 0;      // number of the open message file
+  int32_t header_num_ = 0;    // message whose header header_ holds as read; 0 = none
   bool header_changed_ = false;
   MsgBaseCode status_ = 0;
   std::string dir_;

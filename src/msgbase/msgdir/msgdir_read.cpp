@@ -38,6 +38,7 @@ class ChunkCursor : public TextCursor {
 
 bool MsgDirBase::OpenMsgFile(int32_t n) {
   CloseMsgFile();
+  DropTempFile();  // the file record holds one file: never a message over a composition
   text_.clear();
   text_loaded_ = false;
   // Only a file that exists is opened: one the tosser deleted stays deleted.
@@ -54,6 +55,7 @@ bool MsgDirBase::OpenMsgFile(int32_t n) {
   }
   status_ = 0;
   msg_open_ = true;
+  open_num_ = n;
   header_changed_ = false;
   text_end_ = static_cast<int32_t>(std::max<int64_t>(msg_file_.Size(), 0));
   return true;
@@ -108,16 +110,21 @@ void MsgDirBase::ReadHeader(bool header_only) {
   text_pos_ = kTextStart;
   // A message that cannot be read shows an empty header, never the previous one's.
   header_.Clear();
+  header_num_ = 0;
   compose_date_.clear();
   compose_time_.clear();
   text_end_ = 0;
   if (OpenMsgFile(cur_num_)) {
     MsgDirHeader::Bytes raw{};
     size_t got = 0;
-    if (!msg_file_.SeekChecked(0) || !msg_file_.RetryBlockRead(raw.data(), raw.size(), &got)) {
-      got = 0;
+    if (msg_file_.SeekChecked(0) && msg_file_.RetryBlockRead(raw.data(), raw.size(), &got)) {
+      header_.Assign({raw.data(), got});  // a file shorter than a header reads as zeros
+      header_num_ = cur_num_;
+    } else {
+      // Unread, the header must never be written back: zeros would replace it.
+      CloseMsgFile();
+      status_ = kMsgBaseMsgOpenFailed;
     }
-    header_.Assign({raw.data(), got});  // a file shorter than a header reads as zeros
   }
   dest_ = FidoAddr{default_zone_, header_.U16(kDestNetOffset), header_.U16(kDestNodeOffset), 0};
   orig_ = FidoAddr{default_zone_, header_.U16(kOrigNetOffset), header_.U16(kOrigNodeOffset), 0};
@@ -159,7 +166,8 @@ bool MsgDirBase::IsRead() { return header_.IsRead(); }
 // --- Text -----------------------------------------------------------------------------
 
 void MsgDirBase::ReadText() {
-  if (!msg_open_) (void)OpenMsgFile(cur_num_);
+  // The current message's file: the one still open may belong to an earlier message.
+  if (!msg_open_ || open_num_ != cur_num_) (void)OpenMsgFile(cur_num_);
   if (msg_open_) (void)LoadText();
   text_pos_ = kTextStart;
   text_ended_ = false;

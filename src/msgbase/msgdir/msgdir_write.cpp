@@ -36,6 +36,7 @@ void MsgDirBase::NewMsg() {
     CloseMsgFile();
   }
   header_.Clear();
+  header_num_ = 0;
   text_.clear();
   text_loaded_ = false;
   temp_name_ = UniqueTempName(dir_);
