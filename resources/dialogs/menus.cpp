@@ -15,10 +15,8 @@ namespace {
 // The state flag of a bar that a lone Alt tap opens and closes.
 constexpr uint16_t kLoneAltBar = 0x2000;
 // Function keys the library names no constant for.
-constexpr uint16_t kbAltF5 = 0x6C00;
 constexpr uint16_t kbCtrlF5 = 0x6200;
 constexpr uint16_t kbShiftF6 = 0x5900;
-constexpr uint16_t kbCtrlF4 = 0x6100;
 
 const TRect kBarRect(0, 0, 80, 1);
 
@@ -57,7 +55,7 @@ TMenuItem* AreasMenu(TMenuItem* next) {
       Item("~Q~uick areas", cmQuickAreaMenu,
       Item("~S~can all areas", cmScanAreas,
       Item("~R~ecount this area", cmRecount,
-      Item("Recount ~a~ll areas", cmRecountAreas,
+      Item("Recount a~l~l areas", cmRecountAreas,
       NewLine(
       Item("~M~ark by mask", cmMarkAreas,
       Item("~U~nmark by mask", cmUnmarkAreas,
@@ -66,11 +64,11 @@ TMenuItem* AreasMenu(TMenuItem* next) {
       NewLine(
       Item("~C~olumns", cmPanelColumns,
       Item("Sor~t~ order", cmPanelSort,
-      Item("Panel g~r~oups", cmPanelGroups,
+      Item("S~h~own groups", cmPanelGroups,
       Item("Two ~p~anels", cmTogglePanels,
       NewLine(
       Item("~E~xport to archive", cmExportArchive,
-      Item("Imp~o~rt from archive", cmImportArchive,
+      Item("Import from archi~v~e", cmImportArchive,
       Item("Sort the ~b~ase", cmPackArea,
       Item("Are~a~fix request", cmAreafixRequest))))))))))))))))))))), next);
 }
@@ -85,22 +83,25 @@ TMenuItem* SetupMenu(TMenuItem* next) {
       Item("T~e~mplates", cmTemplateSetup,
       Item("~K~ludges", cmKludgeSetup,
       Item("~R~obot names", cmRobotNameSetup,
-      Item("Keys and too~l~s", cmKeyMacroSetup,
-      Item("Character ~s~ets", cmXlatSetup,
+      Item("Ke~y~s and tools", cmKeyMacroSetup,
+      Item("~C~haracter sets", cmXlatSetup,
       NewLine(
+      Item("~N~odelists", cmNodelistSetup,
+      Item("~A~rchiver", cmArchiveSetup,
+      Item("~F~lag files", cmFlagFileSetup)))))))))))))), next);
+}
+
+TMenuItem* OptionsMenu(TMenuItem* next) {
+  return Sub("~O~ptions",
       Item("~V~iewer", cmViewerSetup,
-      Item("Message l~i~st", cmMsgListSetup,
-      Item("I~n~terface", cmInterfaceSetup,
+      Item("Message ~l~ist", cmMsgListSetup,
+      Item("~I~nterface", cmInterfaceSetup,
       Item("~C~olours", cmColorsSetup,
-      Item("Area colour gro~u~ps", cmColorGroupSetup,
-      Item("Message colour groups", cmMsgColorGroupSetup,
-      Item("Sort gro~u~ps", cmSortGroupSetup,
+      Item("~A~rea colour groups", cmColorGroupSetup,
+      Item("~M~essage colour groups", cmMsgColorGroupSetup,
+      Item("~S~ort groups", cmSortGroupSetup,
       Item("Soun~d~s", cmSoundSetup,
-      Item("Screen s~a~ver", cmScreenSaverSetup,
-      NewLine(
-      Item("Arc~h~iver", cmArchiveSetup,
-      Item("Node~l~ists", cmNodelistSetup,
-      Item("~F~lag files", cmFlagFileSetup)))))))))))))))))))))))), next);
+      Item("Sc~r~een saver", cmScreenSaverSetup))))))))), next);
 }
 
 TMenuItem* WindowMenu(TMenuItem* next) {
@@ -185,7 +186,7 @@ TMenuItem* EditorOptionsMenu() {
       NewLine(
       Item("Message ~h~eader", cmToggleHeader,
       Item("Cursor ~l~ine", cmToggleCursorLine,
-      Item("Cursor colu~m~n", cmToggleCursorColumn)))))))));
+      Item("Cursor col~u~mn", cmToggleCursorColumn)))))))));
 }
 
 TMenuItem* ReaderMessageMenu(TMenuItem* next) {
@@ -251,7 +252,7 @@ TMenuItem* ReaderSetupMenu() {
 // 1. The main menu bar, hidden but for while its menu runs; a lone Alt tap opens it.
 TObject* MainMenuBar() {
   auto* bar = new HideableMenuBar(
-      kBarRect, NewMenu(ProgramMenu(AreasMenu(SetupMenu(WindowMenu(HelpMenu()))))));
+      kBarRect, NewMenu(ProgramMenu(AreasMenu(SetupMenu(OptionsMenu(WindowMenu(HelpMenu())))))));
   bar->state |= kLoneAltBar;
   return bar;
 }
@@ -280,9 +281,7 @@ TObject* StatusLine() {
       NewStatusKey("", kbCtrlF5, cmResize,
       NewStatusKey("", kbF6, cmNext,
       NewStatusKey("", kbShiftF6, cmPrev,
-      NewStatusKey("", kbAlt0, cmWindowList,
-      NewStatusKey("", kbAltF5, cmScreenGrab,
-      NewStatusKey("", kbCtrlF4, cmScriblet))))))))))));
+      NewStatusKey("", kbAlt0, cmWindowList))))))))));
   return new TStatusLine(TRect(0, 24, 80, 25), defs);
 }
 

@@ -32,7 +32,7 @@ TObject* SearchDialog() {
   AddInput(d, 3, 2, 32, 30, "~H~eader text");
   AddInput(d, 3, 4, 32, 30, "~B~ody text");
   AddCheckBoxes(d, 3, 7, 22, {"~C~ase matters", "~W~hole words"}, "~O~ptions");
-  AddRadioButtons(d, 28, 7, 14, {"~F~orward", "Bac~k~ward"}, "~D~irection");
+  AddRadioButtons(d, 28, 7, 14, {"~F~orward", "Backwa~r~d"}, "~D~irection");
   AddRadioButtons(d, 3, 10, 36, {"From the c~u~rrent message", "The ~a~rea", "This ~m~essage"},
                   "~S~cope");
   AddButtons(d, 42, 9, {{"O~K~", cmOK, bfDefault}});
@@ -47,7 +47,7 @@ TObject* AttributesDialog() {
                             {"~P~rivate", "~C~rash", "Recei~v~ed", "~S~ent", "~A~ttach",
                              "~I~n transit", "~L~ocal", "~F~ile request", "~R~eturn receipt",
                              "Receipt re~q~uest", "A~u~dit request", "~D~irect", "~H~ub",
-                             "I~m~mediate", "H~o~ld", "~K~ill file sent"});
+                             "I~m~mediate", "H~o~ld", "Kill file sen~t~"});
   d->Insert(c);
   AddOkCancel(d, 10);
   return Finish(d);

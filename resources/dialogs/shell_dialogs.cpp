@@ -2,8 +2,14 @@
 #include "dialog_kit.h"
 #include "shell/commands.h"
 #include "stored_objects.h"
+#include "tv/history.h"
 
 namespace velmora::dialogs {
+
+namespace {
+// The history list of member group names (filled by the area window before the run).
+constexpr uint8_t kAreaGroupHistory = 9;
+}  // namespace
 
 // 0, the application palette: its class (stream type 2157) comes with the colours setup.
 TObject* ColorsDialog() { return Placeholder("Colours"); }
@@ -23,7 +29,13 @@ TObject* PanelColumnsDialog() {
 }
 
 // 6. Record: the group name (string[40]); its history list is 9.
-TObject* AreaGroupDialog() { return OneLineDialog("Member group", "~G~roup", 40); }
+TObject* AreaGroupDialog() {
+  TDialog* d = NewDialog(50, 8, "Member group");
+  TInputLine* line = AddInput(d, 3, 2, 40, 40, "~G~roup");
+  d->Insert(new THistory(TRect(43, 2, 46, 3), line, kAreaGroupHistory));
+  AddOkCancel(d, 4);
+  return Finish(d);
+}
 
 // 7. Record: the archive name (string[80]); the title is a format string for the tag.
 TObject* ArchiveNameDialog() { return OneLineDialog("Export area %s", "~A~rchive name", 80); }
@@ -98,7 +110,7 @@ TObject* MsgListSetupDialog() {
   AddCheckBoxes(d, 3, 2, 44,
                 {"~O~pen areas in the message list", "~R~eader follows the list",
                  "~T~hread tree from the list"},
-                "~O~ptions");
+                "Option~s~");
   AddInputRow(d, 3, 6, 20, 3, 1, "Read ~m~ark");
   AddInputRow(d, 3, 7, 20, 3, 1, "~D~ate width (0-9)");
   AddOkCancel(d, 9);
@@ -114,11 +126,10 @@ TObject* FlagFilesDialog() {
   return Finish(d);
 }
 
-// 37. The window list: buttons select (cmOK) and close a window (cmNo). Its list of
-// windows is inserted by the window list's own code once the list box exists.
+// 37. The window list: buttons select (cmOK) and close a window (cmNo). The list, its
+// scroll bar and label are inserted by the window list itself, in columns 2 to width - 13.
 TObject* WindowListDialog() {
   TDialog* d = NewDialog(50, 14, "Windows");
-  d->Insert(new TStaticText(TRect(2, 2, 36, 3), "(the list of windows comes here)"));
   AddButtons(d, 38, 2, {{"~S~elect", cmOK, bfDefault}});
   AddButtons(d, 38, 4, {{"~C~lose", cmNo}});
   AddButtons(d, 38, 6, {{"Cancel", cmCancel}});

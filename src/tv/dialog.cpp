@@ -1,6 +1,10 @@
 // TDialog: the dialog keys and commands, its palettes and its stored form.
 #include "tv/dialog.h"
 
+#include <typeinfo>
+
+#include "tv/listbox.h"
+#include "tv/program.h"
 #include "tv/view_stream.h"
 
 namespace velmora {
@@ -52,10 +56,40 @@ void TDialog::HandleEvent(TEvent& event) {
           ClearEvent(event);
         }
         break;
+      case cmListDelete:
+      case cmListInsert:
+      case cmListInsertAlt:
+        ForwardToLists(event);
+        break;
+      case cmHelp:
+        PassHelpToApplication(event);
+        break;
       default:
         break;
     }
   }
+}
+
+void TDialog::ForwardToLists(TEvent& event) {
+  // Only plain list boxes take them; list classes of their own get them from their own
+  // dialogs.
+  bool taken = false;
+  ForEach([&](TView* p) {
+    if (typeid(*p) != typeid(TListBox) || (p->options & ofListNoForward) ||
+        !(p->options & (ofListEdit | ofListEditAlt)))
+      return;
+    if (message(p, evCommand, event.message.command, event.message.infoPtr) != nullptr) taken = true;
+  });
+  if (taken) ClearEvent(event);
+}
+
+void TDialog::PassHelpToApplication(TEvent& event) {
+  // The application's handling routes the command down to this dialog again.
+  static bool passing = false;
+  if (passing || TProgram::application == nullptr) return;
+  passing = true;
+  TProgram::application->HandleEvent(event);
+  passing = false;
 }
 
 bool TDialog::Valid(uint16_t command) {

@@ -46,6 +46,12 @@ class TDialog : public TWindow {
   virtual void LoadOwnFields(TStream& s) { (void)s; }
   // Called after a successful load, once every peer reference is resolved.
   virtual void AfterLoad() {}
+
+ private:
+  // The list commands 301, 302 and 304 go on to the plain list boxes that edit by
+  // commands; cmHelp goes to the application, so that help works in modal dialogs.
+  void ForwardToLists(TEvent& event);
+  void PassHelpToApplication(TEvent& event);
 };
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
-// Where the input lines reach the program's clipboard and character picker. The UI
-// library cannot call up into the program, so the program installs these at start;
-// until then copying does nothing, pasting gives nothing and the picker is cancelled.
+// Where the input lines and list boxes reach the program's clipboard, character picker
+// and entry dialogs. The UI library cannot call up into the program, so the program
+// installs these at start; until then copying does nothing, pasting gives nothing, and
+// the picker and the dialogs count as cancelled.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,9 @@ struct TEditHooks {
   std::function<std::string()> clipboardPaste;
   // Runs the character picker modally; the chosen character, or nothing when cancelled.
   std::function<std::optional<char>()> pickChar;
+  // Runs the program's entry dialog `number` (a dialog of the resource file whose data
+  // is one counted string of up to 255 characters) on `text`; true when it ended with OK.
+  std::function<bool(int number, std::string& text)> stringDialog;
 };
 
 // The longest text one paste into an input line takes.

@@ -13,6 +13,20 @@
 
 namespace velmora {
 
+// Editing a list of strings by commands (listbox_edit.cpp). A box whose options hold
+// ofListEdit or ofListEditAlt obeys the four commands; its dialog passes 301, 302 and
+// 304 on to it unless ofListNoForward is set too (a box with only ofListNoForward still
+// obeys commands sent to it directly).
+inline constexpr uint16_t ofListNoForward = 0x0800;
+inline constexpr uint16_t ofListEdit = 0x1000;
+inline constexpr uint16_t ofListEditAlt = 0x2000;
+inline constexpr uint16_t cmListDelete = 301;     // removes the focused string
+inline constexpr uint16_t cmListInsert = 302;     // inserts a string entered in dialog 31
+inline constexpr uint16_t cmListEdit = 303;       // edits the focused string in dialog 31
+inline constexpr uint16_t cmListInsertAlt = 304;  // inserts a string entered in dialog 33
+inline constexpr int kListEntryDialog = 31;
+inline constexpr int kListEntryAltDialog = 33;
+
 struct TListBoxRec {
   TCollection* items;
   int32_t selection;
@@ -24,6 +38,8 @@ class TListBox : public TListViewer {
   ~TListBox() override;
 
   std::string GetText(int item, int maxLen) override;
+  // The list viewer's handling, then the editing commands when the options ask for them.
+  void HandleEvent(TEvent& event) override;
   // Shows a new list (nullptr: none); the box frees it later only when `owned`.
   virtual void NewList(TCollection* aList, bool owned = false);
   TCollection* List() const { return items; }
@@ -41,6 +57,12 @@ class TListBox : public TListViewer {
  protected:
   TCollection* items = nullptr;
   bool ownsList = false;
+
+ private:
+  void DeleteFocused();
+  void InsertEntered(int dialogNumber);
+  void EditFocused();
+  void ListChanged(int focus);
 };
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 // the program's rules (lone Alt, help inside menus, the hand-over to the main menu).
 #include <memory>
 
+#include "tv/control_keys.h"
 #include "tv/group.h"
 #include "tv/menuview.h"
 #include "tv/program.h"
@@ -132,7 +133,7 @@ void TMenuLoop::OnHotKeyChar() {
 }
 
 void TMenuLoop::OnKey() {
-  uint16_t key = e_.keyDown.keyCode;
+  uint16_t key = CtrlToArrow(e_.keyDown.keyCode);
   bool bar = v_.size.y == 1;
   if (rules_.programRules && key == kbLoneAlt && v_.parentMenu == nullptr &&
       (v_.state & sfMenuAltToggle)) {

@@ -153,6 +153,31 @@ TEST(HandOver, CmMenuInTheWindowBarRunsTheMainMenuWhichIsHiddenAfterwards) {
   }
 }
 
+TEST(HandOver, TheMainBarWithTheLoneAltStateHandsOverToItselfOnce) {
+  // The stored main bar carries 2000h: F10 (cmMenu) goes through the hand-over to the
+  // bar itself, whose state is cut to sfActive first, so its own run is the library's.
+  Screen s;
+  s.mainBar->state |= sfMenuAltToggle;
+  s.driver->PushKey(kbDown);
+  s.driver->PushKey(kbEnter);
+  TEvent f10 = TEvent::Command(evCommand, cmMenu);
+  s.mainBar->HandleEvent(f10);
+  EXPECT_TRUE(s.Logged(cmOpenTest));
+  EXPECT_TRUE(s.driver->EverShowed("  File  "));
+  EXPECT_FALSE(s.mainBar->GetState(sfVisible));
+  EXPECT_TRUE(s.mainBar->GetState(sfMenuAltToggle));  // still opened by a lone Alt tap
+  // A lone Alt tap opens the bar and a second one closes it.
+  Screen t;
+  t.mainBar->state |= sfMenuAltToggle;
+  t.driver->PushKey(kbLoneAlt);
+  TEvent tap = TEvent::Key(kbLoneAlt);
+  t.mainBar->HandleEvent(tap);
+  EXPECT_EQ(tap.what, evNothing);
+  EXPECT_TRUE(t.driver->EverShowed("  File  "));
+  EXPECT_FALSE(t.mainBar->GetState(sfVisible));
+  EXPECT_FALSE(t.mainBar->GetState(sfMenuAltOpened));
+}
+
 TEST(HandOver, WithoutTheStatesCmMenuInsideTheBarIsTheLibraryOne) {
   Screen s;
   s.driver->PushKey(kbF10);  // ignored by a bar without a parent

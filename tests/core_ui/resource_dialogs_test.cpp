@@ -13,7 +13,12 @@
 #include "core/ui/resource.h"
 #include "core/ui/ui_paths.h"
 #include "shell/commands.h"
+#include "core/keylayout.h"
+#include "tv/button.h"
+#include "tv/cluster.h"
 #include "tv/dialog.h"
+#include "tv/label.h"
+#include "tv/history.h"
 #include "tv/keys.h"
 #include "tv/statusline.h"
 #include "tv/stream.h"
@@ -114,6 +119,17 @@ TEST_F(BuiltDialogFile, ARecordGoesInAndComesOutInFieldOrder) {
   EXPECT_EQ(back, rec);
 }
 
+TEST_F(BuiltDialogFile, TheGroupLineKeepsItsHistoryList9) {
+  std::unique_ptr<TDialog> d(LoadDialogAs<TDialog>(dlgAreaGroup));
+  ASSERT_TRUE(d != nullptr);
+  THistory* history = nullptr;
+  for (TView* v : d->Subviews())
+    if (auto* h = dynamic_cast<THistory*>(v)) history = h;
+  ASSERT_TRUE(history != nullptr);
+  EXPECT_EQ(history->historyId, 9);
+  EXPECT_TRUE(history->link != nullptr);
+}
+
 TEST_F(BuiltDialogFile, TheArchiveNameTitleTakesTheAreaTag) {
   std::unique_ptr<TDialog> d(LoadDialogAs<TDialog>(dlgArchiveName));
   ASSERT_TRUE(d != nullptr);
@@ -186,6 +202,45 @@ TEST_F(BuiltDialogFile, TheMainBarOpensOnALoneAltTapAndTheStatusLineMapsF10ToThe
   EXPECT_EQ(keys[kbF10], cmMenu);
   EXPECT_EQ(keys[kbF1], cmHelp);
   EXPECT_EQ(keys[kbAltX], cmQuit);
+}
+
+// The hotkeys in one menu, in one menu's submenus each.
+void CheckMenuHotKeys(const TMenu* menu, const std::string& where) {
+  std::map<char, std::string> seen;
+  for (const TMenuItem* item = menu->items; item; item = item->next) {
+    if (item->IsSeparator()) continue;
+    char key = HotKey(item->name);
+    EXPECT_NE(key, 0) << where << ": " << item->name;
+    auto [it, fresh] = seen.emplace(key, item->name);
+    EXPECT_TRUE(fresh) << where << ": " << item->name << " and " << it->second;
+    if (item->HasSubMenu()) CheckMenuHotKeys(item->subMenu, where + "/" + item->name);
+  }
+}
+
+TEST_F(BuiltDialogFile, NoTwoEntriesOfAMenuOrDialogShareAHotKey) {
+  for (int n : {dlgMainMenu, dlgEditorMenu, dlgReaderMenu}) {
+    std::unique_ptr<TMenuBar> bar(LoadDialogAs<TMenuBar>(n));
+    ASSERT_TRUE(bar != nullptr);
+    CheckMenuHotKeys(bar->menu, "object " + std::to_string(n));
+  }
+  for (int n = 0; n < kDialogCount; ++n) {
+    std::unique_ptr<TObject> obj(LoadDialog(n));
+    auto* d = dynamic_cast<TDialog*>(obj.get());
+    if (d == nullptr) continue;
+    std::map<char, std::string> seen;
+    auto note = [&](const std::string& text) {
+      char key = HotKey(text);
+      if (key == 0) return;
+      auto [it, fresh] = seen.emplace(key, text);
+      EXPECT_TRUE(fresh) << "dialog " << n << ": " << text << " and " << it->second;
+    };
+    for (TView* v : d->Subviews()) {
+      if (auto* label = dynamic_cast<TLabel*>(v)) note(label->text);
+      if (auto* button = dynamic_cast<TButton*>(v)) note(button->title);
+      if (auto* cluster = dynamic_cast<TCluster*>(v))
+        for (const std::string& item : cluster->strings) note(item);
+    }
+  }
 }
 
 TEST_F(BuiltDialogFile, TheFileFitsTheSixteenBitPositions) {

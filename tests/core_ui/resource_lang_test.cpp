@@ -2,11 +2,16 @@
 // message-box texts taken from the file, and the cache's stored blocks.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ui/resource.h"
 #include "core/ui/ui_paths.h"
+#include "tv/button.h"
+#include "tv/dialog.h"
+#include "tv/msgbox.h"
 #include "platform/temp_dir_testutil.h"
 #include "tv/stream.h"
 #include "tv/stream_types.h"
@@ -95,27 +100,45 @@ TEST_F(LangCacheTest, AnIdTheFileLacksGivesTheEmptyText) {
   EXPECT_EQ(ReadsOf(14), 1);
 }
 
-TEST(LangMessageBoxTexts, CaptionsAndTitlesComeFromTheirIdsCutToTheirWidths) {
-  RegisterTvBaseTypes();
-  TempDir dir;
-  WriteLangFile(dir, {{13, "~Y~es"},
-                      {18, "~N~o"},
-                      {16, "O~K~"},
-                      {22, "Cancel and more"},
-                      {132, "Warning"},
-                      {135, "Error"},
-                      {133, "Information here and on"},
-                      {134, "Confirm"}});
-  SetUiPaths(dir.path(), "");
-  EXPECT_EQ(MsgBoxButtonText(kMsgBoxYes), "~Y~es");
-  EXPECT_EQ(MsgBoxButtonText(kMsgBoxNo), "~N~o");
-  EXPECT_EQ(MsgBoxButtonText(kMsgBoxOK), "O~K~");
-  EXPECT_EQ(MsgBoxButtonText(kMsgBoxCancel), "Cancel a");
-  EXPECT_EQ(MsgBoxTitleText(kMsgBoxWarning), "Warning");
-  EXPECT_EQ(MsgBoxTitleText(kMsgBoxError), "Error");
-  EXPECT_EQ(MsgBoxTitleText(kMsgBoxInformation), "Information he");
-  EXPECT_EQ(MsgBoxTitleText(kMsgBoxConfirmation), "Confirm");
-  DoneResources();
+class LangMessageBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTvBaseTypes();
+    WriteLangFile(dir_, {{13, "~Y~es"},
+                         {18, "~N~o"},
+                         {16, "O~K~"},
+                         {22, "Cancel and more"},
+                         {132, "Warning"},
+                         {135, "Error"},
+                         {133, "Information here and on"},
+                         {134, "Confirm"}});
+    SetUiPaths(dir_.path(), "");
+    OpenLanguageFile();
+  }
+  void TearDown() override { DoneResources(); }
+  TempDir dir_;
+};
+
+TEST_F(LangMessageBoxTest, CaptionsAndTitlesComeFromTheirIdsCutToTheirWidths) {
+  EXPECT_EQ(MsgBoxButtonCaptions, (std::array<std::string, 4>{"~Y~es", "~N~o", "O~K~",
+                                                              "Cancel a"}));
+  EXPECT_EQ(MsgBoxTitles, (std::array<std::string, 4>{"Warning", "Error", "Information he",
+                                                      "Confirm"}));
+}
+
+TEST_F(LangMessageBoxTest, AYesNoBoxFocusesYesUnlessAskedToKeepTheLastButton) {
+  const uint16_t yes_no = mfConfirmation | mfYesButton | mfNoButton;
+  struct Case {
+    uint16_t options;
+    const char* focused;
+  };
+  for (const Case& c : {Case{yes_no, "~Y~es"}, Case{yes_no | mfFocusLastButton, "~N~o"}}) {
+    std::unique_ptr<TDialog> box(MakeMessageBox(TRect(0, 0, 40, 9), "Quit?", c.options));
+    EXPECT_EQ(box->title, "Confirm");
+    auto* button = dynamic_cast<TButton*>(box->current);
+    ASSERT_TRUE(button != nullptr) << c.options;
+    EXPECT_EQ(button->title, c.focused) << c.options;
+  }
 }
 
 TEST(LangStringCollectionTest, BlocksAreStoredAsIdLengthAndCharacters) {

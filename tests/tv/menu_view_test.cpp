@@ -52,6 +52,7 @@ TEST(MenuBarKeys, KeysWalkTheMenusAndTheChosenCommandIsPosted) {
       {"Down on the bar opens the box", menu, {kbDown, kbDown, kbEnter}, cmTestSave},
       {"a letter on the bar", menu, {Typed('h')}, cmTestAbout},
       {"Esc on the bar", menu, {kbEsc}, 0},
+      {"Ctrl+X is Down, Ctrl+D is Right", altF, {0x2D18, 0x2004, kbEnter}, cmTestCopy},
   };
   for (const Case& c : cases) {
     BarFixture f;

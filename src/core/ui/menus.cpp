@@ -28,9 +28,14 @@ void HideableMenuBar::HandleEvent(TEvent& event) {
     TMenuBar::HandleEvent(event);
     return;
   }
+  // Cut to sfActive, the bar's own run is the library's (with the hand-over states kept,
+  // its cmMenu would hand over to itself again); they come back afterwards, so that a
+  // lone Alt tap still opens the bar later.
+  uint16_t menuStates = state & (sfMenuAltToggle | sfMenuHandOver);
   state = sfActive;
   ClearEvent(event);
   message(this, evCommand, cmMenu, nullptr);
+  state |= menuStates;
   TEvent next;
   GetEvent(next);
   if (TProgram::application != nullptr) TProgram::application->HandleEvent(next);

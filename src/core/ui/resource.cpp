@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/ui/dialog_file_format.h"
 #include "core/ui/menus.h"
 #include "core/ui/ui_paths.h"
 #include "tv/dialog_registry.h"
+#include "tv/msgbox.h"
 #include "tv/program.h"
 #include "tv/stream.h"
 #include "tv/stringlist.h"
@@ -35,8 +37,6 @@ struct Resources {
   std::unique_ptr<TBufStream> lang_stream;
   std::unique_ptr<TStringList> strings;
   std::unique_ptr<DialogIndex> dialogs;
-  std::string captions[4];
-  std::string titles[4];
   std::function<void(uint8_t)> read_hook;
 };
 
@@ -50,15 +50,19 @@ void ReleaseTerminal() {
   if (TProgram::application != nullptr) TProgram::application->Suspend();
 }
 
-void FillMessageBoxTexts(Resources& r) {
+// The library's message boxes take their captions (Yes, No, OK, Cancel) and titles
+// (warning, error, information, confirmation) from these ids.
+void FillMessageBoxTexts(const TStringList& strings) {
   const uint8_t caption_ids[4] = {lngYes, lngNo, lngOK, lngCancel};
   const uint8_t title_ids[4] = {lngTitleWarning, lngTitleError, lngTitleInformation,
                                 lngTitleConfirm};
   for (int i = 0; i < 4; ++i) {
-    r.captions[i] = r.strings->Get(caption_ids[i]).substr(0, kMsgBoxCaptionMax);
-    r.titles[i] = r.strings->Get(title_ids[i]).substr(0, kMsgBoxTitleMax);
+    MsgBoxButtonCaptions[i] = strings.Get(caption_ids[i]).substr(0, kMsgBoxCaptionWidth);
+    MsgBoxTitles[i] = strings.Get(title_ids[i]).substr(0, kMsgBoxTitleWidth);
   }
 }
+
+}  // namespace
 
 void OpenLanguageFile() {
   Resources& r = State();
@@ -68,8 +72,10 @@ void OpenLanguageFile() {
   r.lang_stream->Seek(0);
   r.strings.reset(r.lang_stream->Get<TStringList>());
   if (!r.lang_stream->ok() || r.strings == nullptr) ResourceFatal();
-  FillMessageBoxTexts(r);
+  FillMessageBoxTexts(*r.strings);
 }
+
+namespace {
 
 void OpenDialogFile() {
   Resources& r = State();
@@ -79,9 +85,9 @@ void OpenDialogFile() {
                                                kResourceOpenMode, kDialogBufferSize);
   TStream& s = *index->stream;
   if (!s.ok()) ResourceFatal();
-  s.Seek(0);
+  s.Seek(kDialogFileCountOffset);
   uint16_t count = s.Read16();
-  if (!s.CheckCount(count, 2)) DialogFileCorrupt();
+  if (!s.CheckCount(count, kDialogFileOffsetSize)) DialogFileCorrupt();
   index->offsets.resize(count);
   for (uint16_t& offset : index->offsets) offset = s.Read16();
   if (!s.ok()) DialogFileCorrupt();
@@ -151,16 +157,6 @@ std::string GetLangStr(uint8_t id) {
 }
 
 std::string LangStr(uint8_t id) { return GetLangStr(id); }
-
-const std::string& MsgBoxButtonText(MsgBoxButton which) {
-  OpenLanguageFile();
-  return State().captions[which];
-}
-
-const std::string& MsgBoxTitleText(MsgBoxTitleKind which) {
-  OpenLanguageFile();
-  return State().titles[which];
-}
 
 // ---- Dialogs -----------------------------------------------------------------------
 

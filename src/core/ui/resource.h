@@ -86,19 +86,10 @@ T* LoadDialogAs(int n) {
 // the language file, in that order. A later fetch opens the files again.
 void DoneResources();
 
-// The button captions and window titles of message boxes, filled from velmora.lng when
-// it is opened (captions cut to 8 characters, titles to 14).
-enum MsgBoxButton { kMsgBoxYes = 0, kMsgBoxNo = 1, kMsgBoxOK = 2, kMsgBoxCancel = 3 };
-enum MsgBoxTitleKind {
-  kMsgBoxWarning = 0,
-  kMsgBoxError = 1,
-  kMsgBoxInformation = 2,
-  kMsgBoxConfirmation = 3
-};
-inline constexpr size_t kMsgBoxCaptionMax = 8;
-inline constexpr size_t kMsgBoxTitleMax = 14;
-const std::string& MsgBoxButtonText(MsgBoxButton which);
-const std::string& MsgBoxTitleText(MsgBoxTitleKind which);
+// Opens velmora.lng when it is not open yet. Opening it fills the message boxes'
+// button captions (MsgBoxButtonCaptions, tv/msgbox.h: ids 13, 18, 16, 22, cut to 8) and
+// titles (MsgBoxTitles: ids 132, 135, 133, 134, cut to 14).
+void OpenLanguageFile();
 
 // For tests: runs once for every string taken from the language file (a cache miss),
 // with its id. An empty function removes the hook.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "tv/commands.h"
+#include "tv/listbox.h"
 
 namespace velmora {
 
@@ -20,11 +21,8 @@ inline constexpr uint16_t cmFileChosen = 104;
 // The character picker: broadcast by its grid with the current code as the pointer value.
 inline constexpr uint16_t cmCharFocused = 910;
 
-// The editable list dialogs and their buttons.
+// The editable list dialogs and their buttons. The list box itself obeys cmListDelete
+// 301, cmListInsert 302, cmListEdit 303 and cmListInsertAlt 304 (tv/listbox.h).
 inline constexpr uint16_t cmInsertAtFocus = 300;  // only within a list dialog
-inline constexpr uint16_t cmListDelete = 301;
-inline constexpr uint16_t cmListInsert = 302;
-inline constexpr uint16_t cmListEdit = 303;
-inline constexpr uint16_t cmListInsertAlt = 304;
 
 }  // namespace velmora
