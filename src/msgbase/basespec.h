@@ -18,7 +18,7 @@ enum class BaseFormat : uint8_t {
   kSquish,  // S
 };
 
-// The longest path part of a spec that reaches SetPath.
+// The longest path part of a spec; the factory gives no base for a longer one.
 inline constexpr size_t kBaseSpecPathMax = 128;
 
 // The area list's base types.

@@ -31,6 +31,12 @@ std::unique_ptr<MsgBase> MakeFormat(BaseFormat format) {
 }  // namespace
 
 bool NewMsgBase(std::string_view spec, std::unique_ptr<MsgBase>& base) {
+  // A path longer than a base can take gives no base: cut short it would name another
+  // directory, and creating the base there would put mail where no tosser looks.
+  if (spec.size() > 1 + kBaseSpecPathMax) {
+    base.reset();
+    return false;
+  }
   base = MakeFormat(BaseSpecFormat(spec));
   if (!base) return false;
   base->SetPath(BaseSpecPath(spec));

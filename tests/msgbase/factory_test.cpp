@@ -88,11 +88,17 @@ TEST_F(FactoryTest, UnknownLetterGivesNoBase) {
   }
 }
 
-TEST_F(FactoryTest, PathIsCutAt128Characters) {
-  const std::string path(200, 'p');
+TEST_F(FactoryTest, PathOfUpTo128CharactersIsTakenWholeALongerOneGivesNoBase) {
+  const std::string path(128, 'p');
   std::unique_ptr<MsgBase> base;
   ASSERT_TRUE(NewMsgBase("J" + path, base));
-  EXPECT_EQ(AsMemory(base).path(), path.substr(0, 128));
+  EXPECT_EQ(AsMemory(base).path(), path);
+  // Cut to 128 the longer path would name another directory.
+  EXPECT_FALSE(NewMsgBase("J" + path + "/sub", base));
+  EXPECT_EQ(base, nullptr);
+  base = std::make_unique<MemoryBase>();
+  EXPECT_FALSE(OpenOrCreateMsgBase("J" + path + "/sub", base));
+  EXPECT_EQ(base, nullptr);
 }
 
 TEST_F(FactoryTest, FailedConstructionGivesNoBase) {
