@@ -90,6 +90,14 @@ TEST_F(ClipboardTest, ALinkInPlaceOfBlockTmpIsReplacedNotFollowed) {
   EXPECT_EQ(GetFile(Block()), "abc");
 }
 
+TEST_F(ClipboardTest, ALinkInPlaceOfBlockTmpIsNotReadThrough) {
+  std::string target = home_ / "private";
+  PutFile(target, "secret\r\nmore");
+  ASSERT_EQ(::symlink(target.c_str(), Block().c_str()), 0);
+  EXPECT_EQ(ClipboardPaste(), "");
+  EXPECT_EQ(ReadClipboardFile(120000), "");
+}
+
 TEST_F(ClipboardTest, PastesTheFirstLineOfTheSystemClipboard) {
   UseSystemClipboard();
   struct Case {

@@ -177,7 +177,9 @@ bool WriteClipboardFile(std::string_view bytes) {
 std::string ReadClipboardFile(size_t max_bytes) {
   FileIo& io = CurrentFileIo();
   const std::string name = HomeFile(kClipboardFileName);
-  int fd = io.Open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // A link planted in its place is not followed: it could hand any file the user can
+  // read to a paste that then goes out in a message.
+  int fd = io.Open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
   if (fd < 0) return {};
   std::string bytes(max_bytes, '\0');
   size_t got = 0;

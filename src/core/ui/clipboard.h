@@ -69,7 +69,7 @@ bool ClipboardHasData();
 // Block.tmp: created anew (mode 0600, an old file or link in its place is removed
 // first) with exactly these bytes; false when it cannot be written.
 [[nodiscard]] bool WriteClipboardFile(std::string_view bytes);
-// At most max_bytes of Block.tmp; empty when it is missing.
+// At most max_bytes of Block.tmp; empty when it is missing or a link.
 std::string ReadClipboardFile(size_t max_bytes);
 
 // One line for an input line: the first line of the clipboard, at most 59 characters,
