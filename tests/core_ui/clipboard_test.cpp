@@ -98,6 +98,29 @@ TEST_F(ClipboardTest, ALinkInPlaceOfBlockTmpIsNotReadThrough) {
   EXPECT_EQ(ReadClipboardFile(120000), "");
 }
 
+TEST_F(ClipboardTest, ASystemClipboardTextLongerThanOneTransferGivesNothing) {
+  UseSystemClipboard();
+  struct Case {
+    const char* what;
+    std::string utf8;
+    size_t got;  // bytes with the 00h; 0: nothing
+  };
+  const std::string max(kClipboardMaxGet - 1, 'a');
+  const Case cases[] = {
+      {"the longest text", max, kClipboardMaxGet},
+      {"one byte more", max + "a", 0},
+      {"a line end that becomes CR LF", max.substr(1) + "\n", 0},
+      {"CR LF fits", max.substr(2) + "\n", kClipboardMaxGet},
+      {"far too long", std::string(5 * kClipboardMaxGet, 'a'), 0},
+  };
+  std::vector<char> buffer(120000);
+  for (const Case& c : cases) {
+    PutFile(System(), c.utf8);
+    EXPECT_EQ(ClipboardGetData(kCfOemText, buffer.data(), buffer.size()), c.got) << c.what;
+    EXPECT_EQ(OsClipboardGet().size(), c.got) << c.what;
+  }
+}
+
 TEST_F(ClipboardTest, PastesTheFirstLineOfTheSystemClipboard) {
   UseSystemClipboard();
   struct Case {

@@ -48,7 +48,7 @@ void SetClipboardTools(const ClipboardTools* tools);
 
 // The platform operations: put the CP866 text on the system clipboard (false when
 // absent, too long or refused); get its text as CP866 followed by one 00h byte (empty
-// when absent or holding nothing).
+// when absent, holding nothing, or holding more than the 65535 bytes of one transfer).
 [[nodiscard]] bool OsClipboardPut(const void* buffer, size_t size);
 std::string OsClipboardGet();
 
