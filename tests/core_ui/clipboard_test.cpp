@@ -90,6 +90,37 @@ TEST_F(ClipboardTest, ALinkInPlaceOfBlockTmpIsReplacedNotFollowed) {
   EXPECT_EQ(GetFile(Block()), "abc");
 }
 
+TEST_F(ClipboardTest, ALinkInPlaceOfBlockTmpIsNotReadThrough) {
+  std::string target = home_ / "private";
+  PutFile(target, "secret\r\nmore");
+  ASSERT_EQ(::symlink(target.c_str(), Block().c_str()), 0);
+  EXPECT_EQ(ClipboardPaste(), "");
+  EXPECT_EQ(ReadClipboardFile(120000), "");
+}
+
+TEST_F(ClipboardTest, ASystemClipboardTextLongerThanOneTransferGivesNothing) {
+  UseSystemClipboard();
+  struct Case {
+    const char* what;
+    std::string utf8;
+    size_t got;  // bytes with the 00h; 0: nothing
+  };
+  const std::string max(kClipboardMaxGet - 1, 'a');
+  const Case cases[] = {
+      {"the longest text", max, kClipboardMaxGet},
+      {"one byte more", max + "a", 0},
+      {"a line end that becomes CR LF", max.substr(1) + "\n", 0},
+      {"CR LF fits", max.substr(2) + "\n", kClipboardMaxGet},
+      {"far too long", std::string(5 * kClipboardMaxGet, 'a'), 0},
+  };
+  std::vector<char> buffer(120000);
+  for (const Case& c : cases) {
+    PutFile(System(), c.utf8);
+    EXPECT_EQ(ClipboardGetData(kCfOemText, buffer.data(), buffer.size()), c.got) << c.what;
+    EXPECT_EQ(OsClipboardGet().size(), c.got) << c.what;
+  }
+}
+
 TEST_F(ClipboardTest, PastesTheFirstLineOfTheSystemClipboard) {
   UseSystemClipboard();
   struct Case {

@@ -81,6 +81,24 @@ TEST_F(RunCommandTest, QuotedValuesReachTheProgramUnchanged) {
   }
 }
 
+TEST_F(RunCommandTest, AValueWithANulByteReachesTheProgramUpToTheNul) {
+  // Text from a message may hold a NUL; the quoted word must stay closed.
+  struct Case {
+    std::string value;
+    std::string received;
+  };
+  const Case cases[] = {{std::string("a\0b", 3), "a"},
+                        {std::string("x\0'; echo injected", 19), "x"},
+                        {std::string("\0", 1), ""}};
+  for (const Case& c : cases) {
+    std::string out = dir_ / "args";
+    RunCommand(std::string(PRINT_ARGS) + " " + QuoteForShell(c.value) + " after > " +
+                   QuoteForShell(out),
+               false);
+    EXPECT_EQ(GetFile(out), "[" + c.received + "]\n[after]\n") << c.received;
+  }
+}
+
 TEST_F(RunCommandTest, TheInterpreterIsComspecWhenSetElseTheShell) {
   std::string script = dir_ / "interp";
   PutFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"<$a>\"; done > \"$(dirname \"$0\")/seen\"\n");

@@ -37,6 +37,9 @@ bool Reachable(const std::vector<std::string>& argv) {
   return ProgramInPath(argv[0]);
 }
 
+// The most bytes one character takes in UTF-8.
+constexpr size_t kUtf8MaxBytes = 4;
+
 // The bytes that stay control characters on the system clipboard.
 bool KeptControl(uint8_t b) { return b == '\t' || b == '\n' || b == '\r'; }
 
@@ -115,13 +118,14 @@ std::string OsClipboardGet() {
   ChildIo io;
   io.quiet = true;
   io.capture_output = true;
-  // UTF-8 takes up to three bytes for one CP866 character.
-  io.output_limit = 3 * kClipboardMaxGet;
-  if (RunChild(Tools()->paste, io) != 0) return {};
+  // One character takes at most four bytes of UTF-8, so more output than this is surely
+  // a text too long for the transfer.
+  io.output_limit = kUtf8MaxBytes * kClipboardMaxGet + 1;
+  if (RunChild(Tools()->paste, io) != 0 || io.output.size() >= io.output_limit) return {};
   std::string text = ClipboardTextFromUtf8(io.output);
-  // The text and its 00h fit the one transfer of 65535 bytes.
-  if (text.empty()) return {};
-  if (text.size() > kClipboardMaxGet - 1) text.resize(kClipboardMaxGet - 1);
+  // The text and its 00h must fit the one transfer of 65535 bytes; a longer text gives
+  // nothing rather than a part cut at a place the user did not choose.
+  if (text.empty() || text.size() > kClipboardMaxGet - 1) return {};
   text.push_back('\0');
   return text;
 }
@@ -177,7 +181,9 @@ bool WriteClipboardFile(std::string_view bytes) {
 std::string ReadClipboardFile(size_t max_bytes) {
   FileIo& io = CurrentFileIo();
   const std::string name = HomeFile(kClipboardFileName);
-  int fd = io.Open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // A link planted in its place is not followed: it could hand any file the user can
+  // read to a paste that then goes out in a message.
+  int fd = io.Open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
   if (fd < 0) return {};
   std::string bytes(max_bytes, '\0');
   size_t got = 0;

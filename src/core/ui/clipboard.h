@@ -48,7 +48,7 @@ void SetClipboardTools(const ClipboardTools* tools);
 
 // The platform operations: put the CP866 text on the system clipboard (false when
 // absent, too long or refused); get its text as CP866 followed by one 00h byte (empty
-// when absent or holding nothing).
+// when absent, holding nothing, or holding more than the 65535 bytes of one transfer).
 [[nodiscard]] bool OsClipboardPut(const void* buffer, size_t size);
 std::string OsClipboardGet();
 
@@ -69,7 +69,7 @@ bool ClipboardHasData();
 // Block.tmp: created anew (mode 0600, an old file or link in its place is removed
 // first) with exactly these bytes; false when it cannot be written.
 [[nodiscard]] bool WriteClipboardFile(std::string_view bytes);
-// At most max_bytes of Block.tmp; empty when it is missing.
+// At most max_bytes of Block.tmp; empty when it is missing or a link.
 std::string ReadClipboardFile(size_t max_bytes);
 
 // One line for an input line: the first line of the clipboard, at most 59 characters,

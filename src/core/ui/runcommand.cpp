@@ -55,6 +55,9 @@ void PostCommand(TView* view) {
 void SetBlinkMode(int mode) { (void)mode; }
 
 std::string QuoteForShell(std::string_view value) {
+  // A program's argument ends at a NUL byte, and so would the command line: the value
+  // is what comes before the first one, so that the closing quote is never lost.
+  value = value.substr(0, value.find('\0'));
   std::string out = "'";
   for (char c : value) {
     if (c == '\'') out += "'\\''";

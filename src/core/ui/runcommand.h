@@ -42,7 +42,10 @@ void PostCommand(TView* view);
 void SetBlinkMode(int mode);
 
 // value as one word for /bin/sh: in single quotes, each ' written as '\''. Whatever
-// the value holds (blanks, ;, $(...), quotes, newlines) reaches the program unchanged.
+// the value holds (blanks, ;, $(...), quotes, newlines) reaches the program unchanged,
+// up to a NUL byte, where an argument ends. A value beginning with '-' still looks like
+// an option to most programs: a caller that passes a file name gives it as a path
+// (absolute, or "./" in front) when it may begin with '-'.
 std::string QuoteForShell(std::string_view value);
 
 }  // namespace velmora
