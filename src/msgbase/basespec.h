@@ -27,11 +27,11 @@ inline constexpr uint8_t kBaseTypeSquish = 2;
 inline constexpr uint8_t kBaseTypeJam = 3;
 inline constexpr uint8_t kBaseTypeHudson = 30;  // plus the board number, 1 to 200
 
-// The format named by the spec's first character (compared without regard to case).
+// The format named by the base spec's first character (compared without regard to case).
 BaseFormat BaseSpecFormat(std::string_view spec);
-// The spec from its second character, at most kBaseSpecPathMax characters.
+// The base spec from its second character, at most kBaseSpecPathMax characters.
 std::string BaseSpecPath(std::string_view spec);
-// The spec of an area from its base type and path; empty for an unknown type.
+// The base spec of an area from its base type and path; empty for an unknown type.
 std::string MakeBaseSpec(uint8_t base_type, std::string_view path);
 
 }  // namespace velmora

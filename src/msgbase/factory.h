@@ -16,7 +16,7 @@
 
 namespace velmora {
 
-// Makes the object of the spec's type letter and gives it the path (SetPath); false for
+// Makes the object of the base spec's type letter and gives it the path (SetPath); false for
 // an unknown letter or when the object could not be made (base stays null).
 [[nodiscard]] bool NewMsgBase(std::string_view spec, std::unique_ptr<MsgBase>& base);
 // NewMsgBase, then Open; a failed Open disposes the object.

@@ -1,5 +1,5 @@
 // The factory: the type letter of a base spec picks the format (either case), the rest
-// of the spec reaches SetPath, and a reference stays null whenever no usable base exists.
+// of the base spec reaches SetPath, and a reference stays null whenever no usable base exists.
 #include "msgbase/factory.h"
 
 #include <gtest/gtest.h>
