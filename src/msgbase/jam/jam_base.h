@@ -185,9 +185,10 @@ class JamBase : public MsgBase {
   int WriteHeaderUnderLock();
 
   // Sorting.
-  bool RenumberHeaders(const std::vector<SortKeyItem>& sorted,
-                       std::vector<JamIndexRecord>* records);
-  int InstallSortedIndex(std::vector<JamIndexRecord> records);
+  int ReadSortedHeaders(const std::vector<SortKeyItem>& sorted,
+                        std::vector<JamIndexRecord>* records,
+                        std::vector<JamMsgHeader>* headers);
+  int InstallSortedIndex(const std::vector<JamIndexRecord>& records);
 
   // Text window.
   int FillWindow(int64_t pos);
