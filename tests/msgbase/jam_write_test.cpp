@@ -234,6 +234,50 @@ TEST(JamWrite, RewriteNeverOverrunsTheNextHeader) {
   EXPECT_EQ(testing::GetBytes(base + ".jhr").size(), jhr.size());
 }
 
+// A header is written back only onto the message it was read from: after a seek without
+// ReadHeader the header held is still the previous message's, and writing it would give
+// message 2 the text offset, links and marks of message 1.
+TEST(JamWrite, HeaderIsWrittenBackOnlyOntoTheMessageItWasReadFrom) {
+  struct Case {
+    const char* name;
+    void (*change)(JamBase&);
+  };
+  const std::vector<Case> cases = {
+      {"write header", [](JamBase& b) { b.SetPrivate(true); b.WriteHeader(); }},
+      {"mark read", [](JamBase& b) { b.MarkRead(true); }},
+      {"delete", [](JamBase& b) { b.DeleteMsg(); }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    JamBase b;
+    const std::string base = NewBase(dir, &b);
+    // Same subfield lengths, so only the text offset tells the headers apart.
+    ASSERT_EQ(Save(b, "A", "B", "S1", "one\r"), 0);
+    ASSERT_EQ(Save(b, "A", "B", "S2", "two\r"), 0);
+    const auto jhr_before = testing::GetBytes(base + ".jhr");
+    const auto jdx_before = testing::GetBytes(base + ".jdx");
+    const uint32_t second_offset = RawHeaders(base)[1].offset;
+    const uint32_t second_text = RawHeaders(base)[1].txt_offset;
+    ASSERT_NE(second_text, RawHeaders(base)[0].txt_offset);
+    b.SeekMsg(1);
+    b.ReadHeader(true);
+    b.SeekMsg(2);
+    c.change(b);
+    EXPECT_NE(b.last_error(), 0) << c.name;
+    EXPECT_EQ(testing::GetBytes(base + ".jhr"), jhr_before) << c.name;
+    EXPECT_EQ(testing::GetBytes(base + ".jdx"), jdx_before) << c.name;
+    EXPECT_EQ(testing::ReadRawJamCounters(base).active, 2u) << c.name;
+    // Once message 2 is read, the same change goes to it.
+    b.ReadHeader(true);
+    c.change(b);
+    EXPECT_EQ(b.last_error(), 0) << c.name;
+    const auto jhr = testing::GetBytes(base + ".jhr");
+    EXPECT_NE(jhr, jhr_before) << c.name;
+    const RawJamHeader second = testing::ReadRawJamHeader(jhr, second_offset);
+    EXPECT_EQ(second.txt_offset, second_text) << c.name;
+  }
+}
+
 TEST(JamWrite, DeleteMarksHeaderAndIndexAndCounts) {
   TempDir dir;
   JamBase b;

@@ -204,6 +204,11 @@ class JamBase : public MsgBase {
   // Header of the current message, or of the composed one between NewMsg and
   // SaveNewMsg/RewriteMsg (composing_ is then set).
   JamMsgHeader hdr_;
+  // Number and .jhr offset of the stored header that hdr_ holds (set by ReadHeader and
+  // by a save): a header is written back only onto the message it was read from.
+  int32_t hdr_num_ = 0;
+  uint32_t hdr_offset_ = kJamDeletedOffset;
+  void ForgetStoredHeader() { hdr_offset_ = kJamDeletedOffset; }
   bool composing_ = false;
   std::vector<uint8_t> composed_sf_;
   uint32_t composed_sf_len_ = 0;

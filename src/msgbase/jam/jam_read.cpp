@@ -144,6 +144,7 @@ void JamBase::ReadHeader(bool) {
   to_.clear();
   subject_.clear();
   kludge_text_.clear();
+  ForgetStoredHeader();
   if (MsgFound()) {
     const JamIndexRecord* r = RecordOf(cur_num_);
     std::vector<JamSubfield> sf;
@@ -157,6 +158,8 @@ void JamBase::ReadHeader(bool) {
       hdr_ = JamMsgHeader{};  // nothing of the message before shows through
     } else {
       hdr_ = h;
+      hdr_num_ = cur_num_;
+      hdr_offset_ = r->hdr_offset;
       DecodeSubfields(sf);
     }
   }

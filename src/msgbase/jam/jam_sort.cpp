@@ -48,6 +48,7 @@ bool JamBase::SortMsgs(uint8_t mode) {
     return false;
   }
   cur_num_ = 0;
+  ForgetStoredHeader();  // every number changed
   InvalidateProbe();
   for (size_t i = 0; i < records.size(); ++i) {
     if (int rc = files_.WriteHeaderAt(records[i].hdr_offset, EncodeJamMsgHeader(headers[i]))) {

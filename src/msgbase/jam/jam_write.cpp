@@ -48,6 +48,7 @@ bool IsZero(const FidoAddr& a) { return a == FidoAddr{}; }
 void JamBase::NewMsg() {
   composing_ = true;
   hdr_ = JamMsgHeader{};
+  ForgetStoredHeader();
   composed_sf_.clear();
   composed_sf_len_ = 0;
   composed_text_.clear();
@@ -163,6 +164,8 @@ MsgBaseCode JamBase::SaveNewMsg() {
   if (int rc = files_.AppendHeader(bytes, &rec.hdr_offset)) return rc;
   if (int rc = files_.AppendIndex(rec)) return rc;
   index_.push_back(rec);
+  hdr_num_ = static_cast<int32_t>(hdr_.message_number);
+  hdr_offset_ = rec.hdr_offset;
   index_bytes_ += kJamIndexRecordSize;
   ++live_records_;
   ++base_hdr_.active_msgs;
@@ -195,8 +198,10 @@ int JamBase::RewriteUnderLock() {
   FinishComposedHeader(&subfields);
   hdr_.subfield_len = static_cast<uint32_t>(subfields.size());
   const std::vector<uint8_t> bytes = EncodeJamHeaderWithSubfields(hdr_, subfields);
+  hdr_num_ = cur_num_;
   if (bytes.size() == old_len) {
     if (int rc = files_.WriteHeaderAt(rec.hdr_offset, bytes)) return rc;
+    hdr_offset_ = rec.hdr_offset;
   } else {
     // A header of another length never overruns the next one: it is appended, the
     // index pointed at it and the old copy marked deleted.
@@ -206,6 +211,7 @@ int JamBase::RewriteUnderLock() {
     rec.user_crc = JamNameCrc(to_);
     if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), rec)) return rc;
     *IndexEntry(cur_num_) = rec;
+    hdr_offset_ = rec.hdr_offset;
     ++base_hdr_.mod_counter;  // the header moved: readers must see the new index
     return files_.WriteHeaderAt(old_offset, EncodeJamMsgHeader(old));
   }
@@ -216,12 +222,15 @@ int JamBase::RewriteUnderLock() {
 }
 
 // Writes the fixed part of the current header back in place. Refused while a message
-// is being composed (the header fields then hold the composed message), and when the
-// stored header no longer has the length of the one read.
+// is being composed (the header fields then hold the composed message), when the
+// header held is not the one of the current message (a seek without ReadHeader, or
+// another program moved it meanwhile) and when the stored header no longer has the
+// length of the one read.
 int JamBase::WriteHeaderUnderLock() {
   if (composing_) return kJamBusyComposing;
   const JamIndexRecord* rec = RecordOf(cur_num_);
   if (!rec || rec->deleted()) return kJamCorrupt;
+  if (hdr_num_ != cur_num_ || hdr_offset_ != rec->hdr_offset) return kJamCorrupt;
   JamMsgHeader stored;
   if (int rc = ReadStoredHeader(rec->hdr_offset, &stored, nullptr, nullptr)) return rc;
   if (stored.subfield_len != hdr_.subfield_len) return kJamCorrupt;
