@@ -234,6 +234,44 @@ TEST(JamWrite, RewriteNeverOverrunsTheNextHeader) {
   EXPECT_EQ(testing::GetBytes(base + ".jhr").size(), jhr.size());
 }
 
+// Editing a message (the composer starts from NewMsg) keeps the links to its answers,
+// whether the new header fits in place or is appended; WriteHeader then stores it.
+TEST(JamWrite, RewriteKeepsTheLinksToAnswers) {
+  const std::vector<std::string> subjects = {"One", "One, and now a much longer subject"};
+  for (const std::string& subj : subjects) {
+    TempDir dir;
+    JamBase b;
+    const std::string base = NewBase(dir, &b);
+    ASSERT_EQ(Save(b, "Ivan", "All", "One", "first\r"), 0);
+    ASSERT_EQ(Save(b, "Olga", "All", "Re: One", "second\r"), 0);
+    ASSERT_EQ(Save(b, "Petr", "All", "Re: One", "third\r"), 0);
+    b.SeekMsg(1);
+    b.ReadHeader(true);
+    b.SetReplyFirst(2);
+    b.SetReplyNext(3);  // as a linker that threads siblings would leave it
+    b.WriteHeader();
+    ASSERT_EQ(b.last_error(), 0);
+
+    b.SeekMsg(1);
+    b.ReadHeader(false);
+    b.NewMsg();
+    b.SetFrom("Ivan");
+    b.SetTo("All");
+    b.SetSubj(subj);
+    b.MarkRead(false);
+    for (char c : std::string("edited\r")) b.PutChar(c);
+    b.RewriteMsg();
+    EXPECT_EQ(b.last_error(), 0) << subj;
+    b.WriteHeader();
+    EXPECT_EQ(b.last_error(), 0) << subj;
+    const RawJamHeader now = RawHeaders(base)[0];
+    EXPECT_EQ(now.reply_1st, 2u) << subj;
+    EXPECT_EQ(now.reply_next, 3u) << subj;
+    EXPECT_EQ(now.times_read, 1u) << subj;
+    EXPECT_EQ(now.subfields[2].second, subj);
+  }
+}
+
 // A header is written back only onto the message it was read from: after a seek without
 // ReadHeader the header held is still the previous message's, and writing it would give
 // message 2 the text offset, links and marks of message 1.

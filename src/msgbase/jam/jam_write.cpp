@@ -193,6 +193,9 @@ int JamBase::RewriteUnderLock() {
   uint32_t old_len = 0;
   if (int rc = ReadStoredHeader(rec.hdr_offset, &old, nullptr, &old_len)) return rc;
   hdr_.message_number = static_cast<uint32_t>(cur_num_);
+  // The composer does not know the answers to this message: their links stay.
+  if (hdr_.reply_1st == 0) hdr_.reply_1st = old.reply_1st;
+  if (hdr_.reply_next == 0) hdr_.reply_next = old.reply_next;
   if (int rc = AppendComposedText()) return rc;  // the old text stays unused
   std::vector<uint8_t> subfields;
   FinishComposedHeader(&subfields);
