@@ -33,6 +33,15 @@ int Save(JamBase& b, const std::string& from, const std::string& to, const std::
   return testing::SaveJamMsg(b, from, to, subj, text, kludges);
 }
 
+// Messages 1 and 2 with subfields of the same lengths, so only the text offset tells
+// their headers apart.
+std::string TwinMessageBase(const TempDir& dir, JamBase* b) {
+  const std::string base = NewBase(dir, b);
+  EXPECT_EQ(Save(*b, "A", "B", "S1", "one\r"), 0);
+  EXPECT_EQ(Save(*b, "A", "B", "S2", "two\r"), 0);
+  return base;
+}
+
 std::vector<RawJamHeader> RawHeaders(const std::string& base) {
   const auto jhr = testing::GetBytes(base + ".jhr");
   std::vector<RawJamHeader> out;
@@ -288,10 +297,7 @@ TEST(JamWrite, HeaderIsWrittenBackOnlyOntoTheMessageItWasReadFrom) {
   for (const Case& c : cases) {
     TempDir dir;
     JamBase b;
-    const std::string base = NewBase(dir, &b);
-    // Same subfield lengths, so only the text offset tells the headers apart.
-    ASSERT_EQ(Save(b, "A", "B", "S1", "one\r"), 0);
-    ASSERT_EQ(Save(b, "A", "B", "S2", "two\r"), 0);
+    const std::string base = TwinMessageBase(dir, &b);
     const auto jhr_before = testing::GetBytes(base + ".jhr");
     const auto jdx_before = testing::GetBytes(base + ".jdx");
     const uint32_t second_offset = RawHeaders(base)[1].offset;
@@ -313,6 +319,40 @@ TEST(JamWrite, HeaderIsWrittenBackOnlyOntoTheMessageItWasReadFrom) {
     EXPECT_NE(jhr, jhr_before) << c.name;
     const RawJamHeader second = testing::ReadRawJamHeader(jhr, second_offset);
     EXPECT_EQ(second.txt_offset, second_text) << c.name;
+  }
+}
+
+// Another program changed the stored header after it was read here (linked an answer,
+// counted reads, marked it sent): writing the header back adds the changes made here
+// and keeps those.
+TEST(JamWrite, HeaderWriteBackKeepsWhatAnotherProgramStoredMeanwhile) {
+  struct Case {
+    const char* name;
+    void (*change)(JamBase&);
+    uint32_t bit;  // the attribute bit the change sets
+  };
+  const std::vector<Case> cases = {
+      {"private, then write header", [](JamBase& b) { b.SetPrivate(true); b.WriteHeader(); }, 0x4},
+      {"delete", [](JamBase& b) { b.DeleteMsg(); }, 0x80000000},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    JamBase b;
+    const std::string base = TwinMessageBase(dir, &b);
+    b.SeekMsg(1);
+    b.ReadHeader(true);
+    auto jhr = testing::GetBytes(base + ".jhr");
+    StoreLE32(&jhr[1024 + 12], 5);                                  // TimesRead
+    StoreLE32(&jhr[1024 + 28], 2);                                  // Reply1st
+    StoreLE32(&jhr[1024 + 52], LoadLE32(&jhr[1024 + 52]) | 0x10);  // Sent
+    testing::PutBytes(base + ".jhr", jhr);
+    c.change(b);
+    EXPECT_EQ(b.last_error(), 0) << c.name;
+    const RawJamHeader h = testing::ReadRawJamHeader(testing::GetBytes(base + ".jhr"), 1024);
+    EXPECT_EQ(h.times_read, 5u) << c.name;
+    EXPECT_EQ(h.reply_1st, 2u) << c.name;
+    EXPECT_EQ(h.attribute, 0x01000000u | 0x10u | c.bit) << c.name;
+    EXPECT_EQ(b.GetReplyFirst(), 2) << c.name;
   }
 }
 

@@ -204,10 +204,17 @@ class JamBase : public MsgBase {
   // Header of the current message, or of the composed one between NewMsg and
   // SaveNewMsg/RewriteMsg (composing_ is then set).
   JamMsgHeader hdr_;
-  // Number and .jhr offset of the stored header that hdr_ holds (set by ReadHeader and
-  // by a save): a header is written back only onto the message it was read from.
+  // Number, .jhr offset and fixed part as stored of the header that hdr_ holds (set by
+  // ReadHeader and by a save): a header is written back only onto the message it was
+  // read from, and only the fields changed here replace what is stored.
   int32_t hdr_num_ = 0;
   uint32_t hdr_offset_ = kJamDeletedOffset;
+  JamMsgHeader hdr_read_;
+  void HoldStoredHeader(int32_t num, uint32_t offset) {
+    hdr_num_ = num;
+    hdr_offset_ = offset;
+    hdr_read_ = hdr_;
+  }
   void ForgetStoredHeader() { hdr_offset_ = kJamDeletedOffset; }
   bool composing_ = false;
   std::vector<uint8_t> composed_sf_;

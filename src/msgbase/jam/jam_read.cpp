@@ -158,8 +158,7 @@ void JamBase::ReadHeader(bool) {
       hdr_ = JamMsgHeader{};  // nothing of the message before shows through
     } else {
       hdr_ = h;
-      hdr_num_ = cur_num_;
-      hdr_offset_ = r->hdr_offset;
+      HoldStoredHeader(cur_num_, r->hdr_offset);
       DecodeSubfields(sf);
     }
   }

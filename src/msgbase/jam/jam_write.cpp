@@ -43,6 +43,36 @@ uint32_t AreaTypeBit(AreaKind kind) {
 
 bool IsZero(const FidoAddr& a) { return a == FidoAddr{}; }
 
+// The header to write back: what is stored now (another program may have linked a
+// reply or counted a read since the header was read), with the fields changed here
+// since then. Attribute bits are taken one by one: those set or cleared here.
+JamMsgHeader MergeHeaderChanges(const JamMsgHeader& read, const JamMsgHeader& ours,
+                                const JamMsgHeader& stored) {
+  JamMsgHeader out = stored;
+  auto take = [](uint32_t was, uint32_t now, uint32_t* field) {
+    if (now != was) *field = now;
+  };
+  take(read.times_read, ours.times_read, &out.times_read);
+  take(read.msgid_crc, ours.msgid_crc, &out.msgid_crc);
+  take(read.reply_crc, ours.reply_crc, &out.reply_crc);
+  take(read.reply_to, ours.reply_to, &out.reply_to);
+  take(read.reply_1st, ours.reply_1st, &out.reply_1st);
+  take(read.reply_next, ours.reply_next, &out.reply_next);
+  take(read.date_written, ours.date_written, &out.date_written);
+  take(read.date_received, ours.date_received, &out.date_received);
+  take(read.date_processed, ours.date_processed, &out.date_processed);
+  take(read.message_number, ours.message_number, &out.message_number);
+  take(read.attribute2, ours.attribute2, &out.attribute2);
+  take(read.txt_offset, ours.txt_offset, &out.txt_offset);
+  take(read.txt_len, ours.txt_len, &out.txt_len);
+  take(read.password_crc, ours.password_crc, &out.password_crc);
+  take(read.cost, ours.cost, &out.cost);
+  const uint32_t set = ours.attribute & ~read.attribute;
+  const uint32_t cleared = read.attribute & ~ours.attribute;
+  out.attribute = (stored.attribute | set) & ~cleared;
+  return out;
+}
+
 }  // namespace
 
 void JamBase::NewMsg() {
@@ -164,8 +194,7 @@ MsgBaseCode JamBase::SaveNewMsg() {
   if (int rc = files_.AppendHeader(bytes, &rec.hdr_offset)) return rc;
   if (int rc = files_.AppendIndex(rec)) return rc;
   index_.push_back(rec);
-  hdr_num_ = static_cast<int32_t>(hdr_.message_number);
-  hdr_offset_ = rec.hdr_offset;
+  HoldStoredHeader(static_cast<int32_t>(hdr_.message_number), rec.hdr_offset);
   index_bytes_ += kJamIndexRecordSize;
   ++live_records_;
   ++base_hdr_.active_msgs;
@@ -201,10 +230,9 @@ int JamBase::RewriteUnderLock() {
   FinishComposedHeader(&subfields);
   hdr_.subfield_len = static_cast<uint32_t>(subfields.size());
   const std::vector<uint8_t> bytes = EncodeJamHeaderWithSubfields(hdr_, subfields);
-  hdr_num_ = cur_num_;
   if (bytes.size() == old_len) {
     if (int rc = files_.WriteHeaderAt(rec.hdr_offset, bytes)) return rc;
-    hdr_offset_ = rec.hdr_offset;
+    HoldStoredHeader(cur_num_, rec.hdr_offset);
   } else {
     // A header of another length never overruns the next one: it is appended, the
     // index pointed at it and the old copy marked deleted.
@@ -214,7 +242,7 @@ int JamBase::RewriteUnderLock() {
     rec.user_crc = JamNameCrc(to_);
     if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), rec)) return rc;
     *IndexEntry(cur_num_) = rec;
-    hdr_offset_ = rec.hdr_offset;
+    HoldStoredHeader(cur_num_, rec.hdr_offset);
     ++base_hdr_.mod_counter;  // the header moved: readers must see the new index
     return files_.WriteHeaderAt(old_offset, EncodeJamMsgHeader(old));
   }
@@ -238,7 +266,11 @@ int JamBase::WriteHeaderUnderLock() {
   if (int rc = ReadStoredHeader(rec->hdr_offset, &stored, nullptr, nullptr)) return rc;
   if (stored.subfield_len != hdr_.subfield_len) return kJamCorrupt;
   InvalidateProbe();
-  return files_.WriteHeaderAt(rec->hdr_offset, EncodeJamMsgHeader(hdr_));
+  const JamMsgHeader merged = MergeHeaderChanges(hdr_read_, hdr_, stored);
+  if (int rc = files_.WriteHeaderAt(rec->hdr_offset, EncodeJamMsgHeader(merged))) return rc;
+  hdr_ = merged;
+  hdr_read_ = merged;
+  return 0;
 }
 
 void JamBase::WriteHeader() {
