@@ -375,6 +375,26 @@ TEST(JamWrite, DeleteMarksHeaderAndIndexAndCounts) {
   EXPECT_EQ(b.GetMsgNum(), 3);
 }
 
+// Another program marked the header deleted (and counted it) after it was read here:
+// deleting it as well takes it out of the index but does not count it twice.
+TEST(JamWrite, DeletingAMessageDeletedMeanwhileCountsItOnce) {
+  TempDir dir;
+  JamBase b;
+  const std::string base = TwinMessageBase(dir, &b);
+  b.SeekMsg(1);
+  b.ReadHeader(true);
+  auto jhr = testing::GetBytes(base + ".jhr");
+  StoreLE32(&jhr[1024 + 52], LoadLE32(&jhr[1024 + 52]) | 0x80000000u);
+  StoreLE32(&jhr[12], 1);  // ActiveMsgs
+  StoreLE32(&jhr[8], LoadLE32(&jhr[8]) + 1);  // ModCounter
+  testing::PutBytes(base + ".jhr", jhr);
+  b.DeleteMsg();
+  EXPECT_EQ(b.last_error(), 0);
+  EXPECT_EQ(testing::ReadRawJamCounters(base).active, 1u);
+  EXPECT_EQ(testing::ReadRawJamIndex(base)[0],
+            (std::pair<uint32_t, uint32_t>{0xFFFFFFFF, 0xFFFFFFFF}));
+}
+
 // The read mark counts reads: a message read elsewhere keeps its count.
 TEST(JamWrite, MarkReadSetsOneOnlyWhenUnread) {
   TempDir dir;

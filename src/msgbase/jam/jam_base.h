@@ -182,7 +182,7 @@ class JamBase : public MsgBase {
   void PrepareComposed();
   int AppendComposedText();
   int RewriteUnderLock();
-  int WriteHeaderUnderLock();
+  int WriteHeaderUnderLock(bool* was_deleted = nullptr);
 
   // Sorting.
   int ReadSortedHeaders(const std::vector<SortKeyItem>& sorted,

@@ -257,7 +257,7 @@ int JamBase::RewriteUnderLock() {
 // header held is not the one of the current message (a seek without ReadHeader, or
 // another program moved it meanwhile) and when the stored header no longer has the
 // length of the one read.
-int JamBase::WriteHeaderUnderLock() {
+int JamBase::WriteHeaderUnderLock(bool* was_deleted) {
   if (composing_) return kJamBusyComposing;
   const JamIndexRecord* rec = RecordOf(cur_num_);
   if (!rec || rec->deleted()) return kJamCorrupt;
@@ -265,6 +265,7 @@ int JamBase::WriteHeaderUnderLock() {
   JamMsgHeader stored;
   if (int rc = ReadStoredHeader(rec->hdr_offset, &stored, nullptr, nullptr)) return rc;
   if (stored.subfield_len != hdr_.subfield_len) return kJamCorrupt;
+  if (was_deleted) *was_deleted = (stored.attribute & kJamAttrDeleted) != 0;
   InvalidateProbe();
   const JamMsgHeader merged = MergeHeaderChanges(hdr_read_, hdr_, stored);
   if (int rc = files_.WriteHeaderAt(rec->hdr_offset, EncodeJamMsgHeader(merged))) return rc;
@@ -285,12 +286,13 @@ void JamBase::DeleteMsg() {
   JamUpdateLock lock(this);
   if (!lock.ok()) return;
   hdr_.attribute |= kJamAttrDeleted;
-  if (int rc = WriteHeaderUnderLock()) {
+  bool was_deleted = false;  // another program marked the header meanwhile
+  if (int rc = WriteHeaderUnderLock(&was_deleted)) {
     hdr_.attribute &= ~kJamAttrDeleted;
     last_error_ = rc;
     return;
   }
-  if (base_hdr_.active_msgs > 0) --base_hdr_.active_msgs;
+  if (!was_deleted && base_hdr_.active_msgs > 0) --base_hdr_.active_msgs;
   ++base_hdr_.mod_counter;
   const JamIndexRecord gone{kJamDeletedOffset, kJamDeletedOffset};
   if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), gone)) {
