@@ -42,6 +42,14 @@ std::string TwinMessageBase(const TempDir& dir, JamBase* b) {
   return base;
 }
 
+// Reads the header of message 1 into `b`, then gives the bytes of .jhr, for a test to
+// change as another program would before writing them back.
+std::vector<uint8_t> ReadFirstThenJhrBytes(JamBase& b, const std::string& base) {
+  b.SeekMsg(1);
+  b.ReadHeader(true);
+  return testing::GetBytes(base + ".jhr");
+}
+
 std::vector<RawJamHeader> RawHeaders(const std::string& base) {
   const auto jhr = testing::GetBytes(base + ".jhr");
   std::vector<RawJamHeader> out;
@@ -339,9 +347,7 @@ TEST(JamWrite, HeaderWriteBackKeepsWhatAnotherProgramStoredMeanwhile) {
     TempDir dir;
     JamBase b;
     const std::string base = TwinMessageBase(dir, &b);
-    b.SeekMsg(1);
-    b.ReadHeader(true);
-    auto jhr = testing::GetBytes(base + ".jhr");
+    auto jhr = ReadFirstThenJhrBytes(b, base);
     StoreLE32(&jhr[1024 + 12], 5);                                  // TimesRead
     StoreLE32(&jhr[1024 + 28], 2);                                  // Reply1st
     StoreLE32(&jhr[1024 + 52], LoadLE32(&jhr[1024 + 52]) | 0x10);  // Sent
@@ -381,9 +387,7 @@ TEST(JamWrite, DeletingAMessageDeletedMeanwhileCountsItOnce) {
   TempDir dir;
   JamBase b;
   const std::string base = TwinMessageBase(dir, &b);
-  b.SeekMsg(1);
-  b.ReadHeader(true);
-  auto jhr = testing::GetBytes(base + ".jhr");
+  auto jhr = ReadFirstThenJhrBytes(b, base);
   StoreLE32(&jhr[1024 + 52], LoadLE32(&jhr[1024 + 52]) | 0x80000000u);
   StoreLE32(&jhr[12], 1);  // ActiveMsgs
   StoreLE32(&jhr[8], LoadLE32(&jhr[8]) + 1);  // ModCounter
