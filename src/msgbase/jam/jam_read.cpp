@@ -237,7 +237,9 @@ std::string JamBase::GetFrom() { return ToLocal(from_); }
 std::string JamBase::GetTo() { return ToLocal(to_); }
 std::string JamBase::GetSubj() { return ToLocal(subject_); }
 
-uint32_t JamBase::NameHash(const std::string& name) { return JamNameCrc(name); }
+// The index holds the CRC of the recipient as stored (in the export set): a user name
+// given in the local set is hashed as it would be stored.
+uint32_t JamBase::NameHash(const std::string& name) { return JamNameCrc(ToExport(name)); }
 
 bool JamBase::IsToAnyOf(std::span<const uint32_t> hashes) {
   const JamIndexRecord* r = RecordOf(cur_num_);
