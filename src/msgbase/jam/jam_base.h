@@ -11,7 +11,9 @@
 //   3. raise the counters only after every write succeeded, write the base header back
 //      and release the byte; a scope guard releases it on every path.
 // A header is rewritten in place only when its length stays the same; a grown header is
-// appended, the index pointed at it and the old copy marked deleted.
+// appended, the index pointed at it and the old copy marked deleted. A fixed header is
+// written back only onto the message it was read from, and only the fields changed
+// since it was read replace what is stored (another program may have linked a reply).
 #pragma once
 
 #include <cstdint>
