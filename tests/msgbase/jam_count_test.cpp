@@ -8,9 +8,11 @@
 
 #include "core/crc32.h"
 #include "core/textlines.h"
+#include "core/xlat.h"
 #include "msgbase/area_link.h"
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/jam_testutil.h"
+#include "msgbase/text_settings.h"
 #include "platform/temp_dir_testutil.h"
 
 namespace velmora {
@@ -104,6 +106,70 @@ TEST(JamCount, PersonalScanFindsMessagesToEitherName) {
     found.push_back(b.GetMsgNum());
   }
   EXPECT_EQ(found, (std::vector<int32_t>{7, 10, 13}));
+  EXPECT_EQ(b.Close(), 0);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+class OneUser : public AreaLink {
+ public:
+  explicit OneUser(std::string name) : name_(std::move(name)) {}
+  uint8_t BaseType() const override { return 3; }
+  int32_t LastReadKey() const override { return 0; }
+  int32_t Total() const override { return 0; }
+  int32_t UnreadCount() const override { return 0; }
+  void SetUnreadCount(int32_t) override {}
+  LongCollection* PersonalMsgs() override { return nullptr; }
+  std::vector<std::string> UserNames() const override { return {name_}; }
+
+ private:
+  std::string name_;
+};
+
+// Local set LOC, export set EXP with byte 80h written as "e", for one test's time.
+class LocalToExportSet {
+ public:
+  explicit LocalToExportSet(const TempDir& dir) : saved_(CurrentMsgTextSettings()) {
+    testing::PutFile(dir / "exp.xlt", "h1\nh2\nh3\nh4\nh5\n80 e\n");
+    SharedXlat().Configure(dir.path(), {{"exp.xlt", "LOC", "EXP"}});
+    CurrentMsgTextSettings().XlatLocalSet = "LOC";
+    CurrentMsgTextSettings().XlatExport = "EXP";
+  }
+  ~LocalToExportSet() {
+    CurrentMsgTextSettings() = saved_;
+    SharedXlat().Configure("", {});
+  }
+
+ private:
+  MsgTextSettings saved_;
+};
+
+// The index holds the CRC of the recipient as stored, in the export set; the user's name
+// is in the local set, so it is hashed as it would be stored. Local byte 80h is "e" in
+// the export set here.
+TEST(JamCount, PersonalMailIsFoundWhenTheExportSetDiffersFromTheLocalOne) {
+  TempDir dir;
+  LocalToExportSet sets(dir);
+  std::vector<HandJamMsg> msgs(2);
+  msgs[0].subfields = {{3, "All"}};
+  msgs[0].user_crc = JamNameCrc("All");
+  msgs[1].subfields = {{3, "evan"}};
+  msgs[1].user_crc = JamNameCrc("evan");
+  const std::string base = dir / "x";
+  testing::WriteHandJamBase(base, 1, msgs, 2);
+  JamBase b;
+  b.SetPath(base);
+  ASSERT_EQ(b.Open(), 0);
+  OneUser area("\x80van");
+  b.Owner = &area;
+  LongCollection personal(10, 10);
+  EXPECT_EQ(b.CountUnread(0, &personal), 2);
+  ASSERT_EQ(personal.Count(), 1);
+  EXPECT_EQ(personal.LongAt(0), 2);
   EXPECT_EQ(b.Close(), 0);
 }
 

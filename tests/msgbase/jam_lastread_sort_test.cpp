@@ -9,6 +9,7 @@
 #include "core/crc32.h"
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/jam_testutil.h"
+#include "msgbase/sortkeys.h"
 #include "platform/fault_io.h"
 #include "platform/temp_dir_testutil.h"
 
@@ -138,6 +139,55 @@ TEST(JamSort, SubjectSortRenumbersHeadersAndMovesReplyLinks) {
   b.SeekMsg(-1);
   b.ReadHeader(true);
   EXPECT_EQ(b.GetSubj(), "A");
+}
+
+
+// A sort that cannot be completed changes nothing: neither when the new index file
+// cannot be made nor when one header cannot be read. Sorting read messages first
+// (mode 5) would move 2 and 4 in front of 1, so every header would get a new number.
+TEST(JamSort, SortThatCannotCompleteLeavesTheBaseAsItWas) {
+  struct Case {
+    const char* name;
+    bool tmp_blocked;     // a directory stands where base.TMP would be made
+    bool damage_header3;  // the third header's signature is overwritten
+  };
+  const std::vector<Case> cases = {
+      {"index file cannot be made", true, false},
+      {"a header cannot be read", false, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<HandJamMsg> msgs(4);
+    for (size_t i = 0; i < msgs.size(); ++i) msgs[i].subfields = {{6, "S"}};
+    msgs[0].reply_1st = 3;
+    msgs[2].reply_to = 1;
+    msgs[1].times_read = 1;
+    msgs[3].times_read = 1;
+    const std::string base = dir / "s";
+    testing::WriteHandJamBase(base, 1, msgs, 4);
+    if (c.damage_header3) {
+      auto jhr = testing::GetBytes(base + ".jhr");
+      const uint32_t off = testing::ReadRawJamIndex(base)[2].second;
+      jhr[off] = 'X';
+      testing::PutBytes(base + ".jhr", jhr);
+    }
+    if (c.tmp_blocked) std::filesystem::create_directory(base + ".TMP");
+    const auto jhr_before = testing::GetBytes(base + ".jhr");
+    const auto jdx_before = testing::GetBytes(base + ".jdx");
+    JamBase b;
+    b.SetPath(base);
+    ASSERT_EQ(b.Open(), 0) << c.name;
+    EXPECT_FALSE(b.SortMsgs(kSortByRead)) << c.name;
+    EXPECT_NE(b.last_error(), 0) << c.name;
+    EXPECT_EQ(testing::GetBytes(base + ".jhr"), jhr_before) << c.name;
+    EXPECT_EQ(testing::GetBytes(base + ".jdx"), jdx_before) << c.name;
+    // The lock was given back: the next update goes through.
+    b.SeekMsg(2);
+    b.ReadHeader(true);
+    b.MarkRead(true);
+    EXPECT_EQ(b.last_error(), 0) << c.name;
+    ASSERT_EQ(b.Close(), 0);
+  }
 }
 
 }  // namespace

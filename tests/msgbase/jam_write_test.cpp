@@ -33,6 +33,23 @@ int Save(JamBase& b, const std::string& from, const std::string& to, const std::
   return testing::SaveJamMsg(b, from, to, subj, text, kludges);
 }
 
+// Messages 1 and 2 with subfields of the same lengths, so only the text offset tells
+// their headers apart.
+std::string TwinMessageBase(const TempDir& dir, JamBase* b) {
+  const std::string base = NewBase(dir, b);
+  EXPECT_EQ(Save(*b, "A", "B", "S1", "one\r"), 0);
+  EXPECT_EQ(Save(*b, "A", "B", "S2", "two\r"), 0);
+  return base;
+}
+
+// Reads the header of message 1 into `b`, then gives the bytes of .jhr, for a test to
+// change as another program would before writing them back.
+std::vector<uint8_t> ReadFirstThenJhrBytes(JamBase& b, const std::string& base) {
+  b.SeekMsg(1);
+  b.ReadHeader(true);
+  return testing::GetBytes(base + ".jhr");
+}
+
 std::vector<RawJamHeader> RawHeaders(const std::string& base) {
   const auto jhr = testing::GetBytes(base + ".jhr");
   std::vector<RawJamHeader> out;
@@ -234,6 +251,117 @@ TEST(JamWrite, RewriteNeverOverrunsTheNextHeader) {
   EXPECT_EQ(testing::GetBytes(base + ".jhr").size(), jhr.size());
 }
 
+// Editing a message (the composer starts from NewMsg) keeps the links to its answers,
+// whether the new header fits in place or is appended; WriteHeader then stores it.
+TEST(JamWrite, RewriteKeepsTheLinksToAnswers) {
+  const std::vector<std::string> subjects = {"One", "One, and now a much longer subject"};
+  for (const std::string& subj : subjects) {
+    TempDir dir;
+    JamBase b;
+    const std::string base = NewBase(dir, &b);
+    ASSERT_EQ(Save(b, "Ivan", "All", "One", "first\r"), 0);
+    ASSERT_EQ(Save(b, "Olga", "All", "Re: One", "second\r"), 0);
+    ASSERT_EQ(Save(b, "Petr", "All", "Re: One", "third\r"), 0);
+    b.SeekMsg(1);
+    b.ReadHeader(true);
+    b.SetReplyFirst(2);
+    b.SetReplyNext(3);  // as a linker that threads siblings would leave it
+    b.WriteHeader();
+    ASSERT_EQ(b.last_error(), 0);
+
+    b.SeekMsg(1);
+    b.ReadHeader(false);
+    b.NewMsg();
+    b.SetFrom("Ivan");
+    b.SetTo("All");
+    b.SetSubj(subj);
+    b.MarkRead(false);
+    for (char c : std::string("edited\r")) b.PutChar(c);
+    b.RewriteMsg();
+    EXPECT_EQ(b.last_error(), 0) << subj;
+    b.WriteHeader();
+    EXPECT_EQ(b.last_error(), 0) << subj;
+    const RawJamHeader now = RawHeaders(base)[0];
+    EXPECT_EQ(now.reply_1st, 2u) << subj;
+    EXPECT_EQ(now.reply_next, 3u) << subj;
+    EXPECT_EQ(now.times_read, 1u) << subj;
+    EXPECT_EQ(now.subfields[2].second, subj);
+  }
+}
+
+// A header is written back only onto the message it was read from: after a seek without
+// ReadHeader the header held is still the previous message's, and writing it would give
+// message 2 the text offset, links and marks of message 1.
+TEST(JamWrite, HeaderIsWrittenBackOnlyOntoTheMessageItWasReadFrom) {
+  struct Case {
+    const char* name;
+    void (*change)(JamBase&);
+  };
+  const std::vector<Case> cases = {
+      {"write header", [](JamBase& b) { b.SetPrivate(true); b.WriteHeader(); }},
+      {"mark read", [](JamBase& b) { b.MarkRead(true); }},
+      {"delete", [](JamBase& b) { b.DeleteMsg(); }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    JamBase b;
+    const std::string base = TwinMessageBase(dir, &b);
+    const auto jhr_before = testing::GetBytes(base + ".jhr");
+    const auto jdx_before = testing::GetBytes(base + ".jdx");
+    const uint32_t second_offset = RawHeaders(base)[1].offset;
+    const uint32_t second_text = RawHeaders(base)[1].txt_offset;
+    ASSERT_NE(second_text, RawHeaders(base)[0].txt_offset);
+    b.SeekMsg(1);
+    b.ReadHeader(true);
+    b.SeekMsg(2);
+    c.change(b);
+    EXPECT_NE(b.last_error(), 0) << c.name;
+    EXPECT_EQ(testing::GetBytes(base + ".jhr"), jhr_before) << c.name;
+    EXPECT_EQ(testing::GetBytes(base + ".jdx"), jdx_before) << c.name;
+    EXPECT_EQ(testing::ReadRawJamCounters(base).active, 2u) << c.name;
+    // Once message 2 is read, the same change goes to it.
+    b.ReadHeader(true);
+    c.change(b);
+    EXPECT_EQ(b.last_error(), 0) << c.name;
+    const auto jhr = testing::GetBytes(base + ".jhr");
+    EXPECT_NE(jhr, jhr_before) << c.name;
+    const RawJamHeader second = testing::ReadRawJamHeader(jhr, second_offset);
+    EXPECT_EQ(second.txt_offset, second_text) << c.name;
+  }
+}
+
+// Another program changed the stored header after it was read here (linked an answer,
+// counted reads, marked it sent): writing the header back adds the changes made here
+// and keeps those.
+TEST(JamWrite, HeaderWriteBackKeepsWhatAnotherProgramStoredMeanwhile) {
+  struct Case {
+    const char* name;
+    void (*change)(JamBase&);
+    uint32_t bit;  // the attribute bit the change sets
+  };
+  const std::vector<Case> cases = {
+      {"private, then write header", [](JamBase& b) { b.SetPrivate(true); b.WriteHeader(); }, 0x4},
+      {"delete", [](JamBase& b) { b.DeleteMsg(); }, 0x80000000},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    JamBase b;
+    const std::string base = TwinMessageBase(dir, &b);
+    auto jhr = ReadFirstThenJhrBytes(b, base);
+    StoreLE32(&jhr[1024 + 12], 5);                                  // TimesRead
+    StoreLE32(&jhr[1024 + 28], 2);                                  // Reply1st
+    StoreLE32(&jhr[1024 + 52], LoadLE32(&jhr[1024 + 52]) | 0x10);  // Sent
+    testing::PutBytes(base + ".jhr", jhr);
+    c.change(b);
+    EXPECT_EQ(b.last_error(), 0) << c.name;
+    const RawJamHeader h = testing::ReadRawJamHeader(testing::GetBytes(base + ".jhr"), 1024);
+    EXPECT_EQ(h.times_read, 5u) << c.name;
+    EXPECT_EQ(h.reply_1st, 2u) << c.name;
+    EXPECT_EQ(h.attribute, 0x01000000u | 0x10u | c.bit) << c.name;
+    EXPECT_EQ(b.GetReplyFirst(), 2) << c.name;
+  }
+}
+
 TEST(JamWrite, DeleteMarksHeaderAndIndexAndCounts) {
   TempDir dir;
   JamBase b;
@@ -251,6 +379,24 @@ TEST(JamWrite, DeleteMarksHeaderAndIndexAndCounts) {
   b.SeekMsg(1);
   b.SeekNext();
   EXPECT_EQ(b.GetMsgNum(), 3);
+}
+
+// Another program marked the header deleted (and counted it) after it was read here:
+// deleting it as well takes it out of the index but does not count it twice.
+TEST(JamWrite, DeletingAMessageDeletedMeanwhileCountsItOnce) {
+  TempDir dir;
+  JamBase b;
+  const std::string base = TwinMessageBase(dir, &b);
+  auto jhr = ReadFirstThenJhrBytes(b, base);
+  StoreLE32(&jhr[1024 + 52], LoadLE32(&jhr[1024 + 52]) | 0x80000000u);
+  StoreLE32(&jhr[12], 1);  // ActiveMsgs
+  StoreLE32(&jhr[8], LoadLE32(&jhr[8]) + 1);  // ModCounter
+  testing::PutBytes(base + ".jhr", jhr);
+  b.DeleteMsg();
+  EXPECT_EQ(b.last_error(), 0);
+  EXPECT_EQ(testing::ReadRawJamCounters(base).active, 1u);
+  EXPECT_EQ(testing::ReadRawJamIndex(base)[0],
+            (std::pair<uint32_t, uint32_t>{0xFFFFFFFF, 0xFFFFFFFF}));
 }
 
 // The read mark counts reads: a message read elsewhere keeps its count.

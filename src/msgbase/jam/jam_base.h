@@ -11,7 +11,9 @@
 //   3. raise the counters only after every write succeeded, write the base header back
 //      and release the byte; a scope guard releases it on every path.
 // A header is rewritten in place only when its length stays the same; a grown header is
-// appended, the index pointed at it and the old copy marked deleted.
+// appended, the index pointed at it and the old copy marked deleted. A fixed header is
+// written back only onto the message it was read from, and only the fields changed
+// since it was read replace what is stored (another program may have linked a reply).
 #pragma once
 
 #include <cstdint>
@@ -182,12 +184,13 @@ class JamBase : public MsgBase {
   void PrepareComposed();
   int AppendComposedText();
   int RewriteUnderLock();
-  int WriteHeaderUnderLock();
+  int WriteHeaderUnderLock(bool* was_deleted = nullptr);
 
   // Sorting.
-  bool RenumberHeaders(const std::vector<SortKeyItem>& sorted,
-                       std::vector<JamIndexRecord>* records);
-  int InstallSortedIndex(std::vector<JamIndexRecord> records);
+  int ReadSortedHeaders(const std::vector<SortKeyItem>& sorted,
+                        std::vector<JamIndexRecord>* records,
+                        std::vector<JamMsgHeader>* headers);
+  int InstallSortedIndex(const std::vector<JamIndexRecord>& records);
 
   // Text window.
   int FillWindow(int64_t pos);
@@ -203,6 +206,18 @@ class JamBase : public MsgBase {
   // Header of the current message, or of the composed one between NewMsg and
   // SaveNewMsg/RewriteMsg (composing_ is then set).
   JamMsgHeader hdr_;
+  // Number, .jhr offset and fixed part as stored of the header that hdr_ holds (set by
+  // ReadHeader and by a save): a header is written back only onto the message it was
+  // read from, and only the fields changed here replace what is stored.
+  int32_t hdr_num_ = 0;
+  uint32_t hdr_offset_ = kJamDeletedOffset;
+  JamMsgHeader hdr_read_;
+  void HoldStoredHeader(int32_t num, uint32_t offset) {
+    hdr_num_ = num;
+    hdr_offset_ = offset;
+    hdr_read_ = hdr_;
+  }
+  void ForgetStoredHeader() { hdr_offset_ = kJamDeletedOffset; }
   bool composing_ = false;
   std::vector<uint8_t> composed_sf_;
   uint32_t composed_sf_len_ = 0;

@@ -144,6 +144,7 @@ void JamBase::ReadHeader(bool) {
   to_.clear();
   subject_.clear();
   kludge_text_.clear();
+  ForgetStoredHeader();
   if (MsgFound()) {
     const JamIndexRecord* r = RecordOf(cur_num_);
     std::vector<JamSubfield> sf;
@@ -157,6 +158,7 @@ void JamBase::ReadHeader(bool) {
       hdr_ = JamMsgHeader{};  // nothing of the message before shows through
     } else {
       hdr_ = h;
+      HoldStoredHeader(cur_num_, r->hdr_offset);
       DecodeSubfields(sf);
     }
   }
@@ -235,7 +237,9 @@ std::string JamBase::GetFrom() { return ToLocal(from_); }
 std::string JamBase::GetTo() { return ToLocal(to_); }
 std::string JamBase::GetSubj() { return ToLocal(subject_); }
 
-uint32_t JamBase::NameHash(const std::string& name) { return JamNameCrc(name); }
+// The index holds the CRC of the recipient as stored (in the export set): a user name
+// given in the local set is hashed as it would be stored.
+uint32_t JamBase::NameHash(const std::string& name) { return JamNameCrc(ToExport(name)); }
 
 bool JamBase::IsToAnyOf(std::span<const uint32_t> hashes) {
   const JamIndexRecord* r = RecordOf(cur_num_);

@@ -5,7 +5,9 @@
 // its new MessageNumber; reply links are moved to the new numbers, and links to
 // messages that are not in the base any more become 0. The new index is written to
 // base.TMP and renamed over .jdx; deleted messages drop out of it (their headers and
-// texts stay unused in .jhr and .jdt).
+// texts stay unused in .jhr and .jdt). Every header is read before anything is written
+// and the new index is in place before any header changes, so a damaged header or an
+// index file that cannot be made leaves the base as it was.
 #include <unordered_map>
 
 #include "msgbase/jam/jam_base.h"
@@ -36,45 +38,56 @@ bool JamBase::SortMsgs(uint8_t mode) {
   });
   ViewOrderActive = view_order;
   std::vector<JamIndexRecord> records;
-  if (!RenumberHeaders(keys.Sorted(), &records)) return false;
-  if (int rc = InstallSortedIndex(std::move(records))) {
+  std::vector<JamMsgHeader> headers;
+  if (int rc = ReadSortedHeaders(keys.Sorted(), &records, &headers)) {
+    last_error_ = rc;
+    return false;
+  }
+  if (int rc = InstallSortedIndex(records)) {
     last_error_ = rc;
     return false;
   }
   cur_num_ = 0;
+  ForgetStoredHeader();  // every number changed
+  InvalidateProbe();
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (int rc = files_.WriteHeaderAt(records[i].hdr_offset, EncodeJamMsgHeader(headers[i]))) {
+      last_error_ = rc;
+      return false;
+    }
+  }
   return lock.Release();
 }
 
-// Writes each header's new number and reply links; `records` gets the index in the
-// new order.
-bool JamBase::RenumberHeaders(const std::vector<SortKeyItem>& sorted,
-                              std::vector<JamIndexRecord>* records) {
+// The index records in the new order and each header with its new number and reply
+// links; nothing is written. Fails when a header cannot be read.
+int JamBase::ReadSortedHeaders(const std::vector<SortKeyItem>& sorted,
+                               std::vector<JamIndexRecord>* records,
+                               std::vector<JamMsgHeader>* headers) {
   std::unordered_map<uint32_t, uint32_t> new_num;
   records->reserve(sorted.size());
   for (const SortKeyItem& item : sorted) {
     const JamIndexRecord* r = RecordOf(item.MsgNum);
-    if (!r) return false;
+    if (!r || r->deleted()) return kJamCorrupt;
     records->push_back(*r);
     new_num[static_cast<uint32_t>(item.MsgNum)] = static_cast<uint32_t>(records->size());
   }
-  InvalidateProbe();
+  headers->resize(records->size());
   for (size_t i = 0; i < records->size(); ++i) {
-    const uint32_t offset = (*records)[i].hdr_offset;
-    JamMsgHeader h;
-    if (ReadStoredHeader(offset, &h, nullptr, nullptr)) return false;
+    JamMsgHeader& h = (*headers)[i];
+    if (int rc = ReadStoredHeader((*records)[i].hdr_offset, &h, nullptr, nullptr)) return rc;
     h.reply_to = Relink(h.reply_to, new_num);
     h.reply_1st = Relink(h.reply_1st, new_num);
     h.reply_next = Relink(h.reply_next, new_num);
     h.message_number = static_cast<uint32_t>(i + 1);
-    if (files_.WriteHeaderAt(offset, EncodeJamMsgHeader(h))) return false;
   }
-  return true;
+  return 0;
 }
 
 // The new index replaces .jdx, and the base header says it starts at number 1.
-int JamBase::InstallSortedIndex(std::vector<JamIndexRecord> records) {
+int JamBase::InstallSortedIndex(const std::vector<JamIndexRecord>& records) {
   if (int rc = files_.ReplaceIndex(records)) return rc;
-  index_ = std::move(records);
+  index_ = records;
   index_bytes_ = index_.size() * kJamIndexRecordSize;
   live_records_ = static_cast<uint32_t>(index_.size());
   base_hdr_.base_msg_num = 1;

@@ -43,11 +43,42 @@ uint32_t AreaTypeBit(AreaKind kind) {
 
 bool IsZero(const FidoAddr& a) { return a == FidoAddr{}; }
 
+// The header to write back: what is stored now (another program may have linked a
+// reply or counted a read since the header was read), with the fields changed here
+// since then. Attribute bits are taken one by one: those set or cleared here.
+JamMsgHeader MergeHeaderChanges(const JamMsgHeader& read, const JamMsgHeader& ours,
+                                const JamMsgHeader& stored) {
+  JamMsgHeader out = stored;
+  auto take = [](uint32_t was, uint32_t now, uint32_t* field) {
+    if (now != was) *field = now;
+  };
+  take(read.times_read, ours.times_read, &out.times_read);
+  take(read.msgid_crc, ours.msgid_crc, &out.msgid_crc);
+  take(read.reply_crc, ours.reply_crc, &out.reply_crc);
+  take(read.reply_to, ours.reply_to, &out.reply_to);
+  take(read.reply_1st, ours.reply_1st, &out.reply_1st);
+  take(read.reply_next, ours.reply_next, &out.reply_next);
+  take(read.date_written, ours.date_written, &out.date_written);
+  take(read.date_received, ours.date_received, &out.date_received);
+  take(read.date_processed, ours.date_processed, &out.date_processed);
+  take(read.message_number, ours.message_number, &out.message_number);
+  take(read.attribute2, ours.attribute2, &out.attribute2);
+  take(read.txt_offset, ours.txt_offset, &out.txt_offset);
+  take(read.txt_len, ours.txt_len, &out.txt_len);
+  take(read.password_crc, ours.password_crc, &out.password_crc);
+  take(read.cost, ours.cost, &out.cost);
+  const uint32_t set = ours.attribute & ~read.attribute;
+  const uint32_t cleared = read.attribute & ~ours.attribute;
+  out.attribute = (stored.attribute | set) & ~cleared;
+  return out;
+}
+
 }  // namespace
 
 void JamBase::NewMsg() {
   composing_ = true;
   hdr_ = JamMsgHeader{};
+  ForgetStoredHeader();
   composed_sf_.clear();
   composed_sf_len_ = 0;
   composed_text_.clear();
@@ -163,6 +194,7 @@ MsgBaseCode JamBase::SaveNewMsg() {
   if (int rc = files_.AppendHeader(bytes, &rec.hdr_offset)) return rc;
   if (int rc = files_.AppendIndex(rec)) return rc;
   index_.push_back(rec);
+  HoldStoredHeader(static_cast<int32_t>(hdr_.message_number), rec.hdr_offset);
   index_bytes_ += kJamIndexRecordSize;
   ++live_records_;
   ++base_hdr_.active_msgs;
@@ -190,6 +222,9 @@ int JamBase::RewriteUnderLock() {
   uint32_t old_len = 0;
   if (int rc = ReadStoredHeader(rec.hdr_offset, &old, nullptr, &old_len)) return rc;
   hdr_.message_number = static_cast<uint32_t>(cur_num_);
+  // The composer does not know the answers to this message: their links stay.
+  if (hdr_.reply_1st == 0) hdr_.reply_1st = old.reply_1st;
+  if (hdr_.reply_next == 0) hdr_.reply_next = old.reply_next;
   if (int rc = AppendComposedText()) return rc;  // the old text stays unused
   std::vector<uint8_t> subfields;
   FinishComposedHeader(&subfields);
@@ -197,6 +232,7 @@ int JamBase::RewriteUnderLock() {
   const std::vector<uint8_t> bytes = EncodeJamHeaderWithSubfields(hdr_, subfields);
   if (bytes.size() == old_len) {
     if (int rc = files_.WriteHeaderAt(rec.hdr_offset, bytes)) return rc;
+    HoldStoredHeader(cur_num_, rec.hdr_offset);
   } else {
     // A header of another length never overruns the next one: it is appended, the
     // index pointed at it and the old copy marked deleted.
@@ -206,6 +242,7 @@ int JamBase::RewriteUnderLock() {
     rec.user_crc = JamNameCrc(to_);
     if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), rec)) return rc;
     *IndexEntry(cur_num_) = rec;
+    HoldStoredHeader(cur_num_, rec.hdr_offset);
     ++base_hdr_.mod_counter;  // the header moved: readers must see the new index
     return files_.WriteHeaderAt(old_offset, EncodeJamMsgHeader(old));
   }
@@ -216,17 +253,25 @@ int JamBase::RewriteUnderLock() {
 }
 
 // Writes the fixed part of the current header back in place. Refused while a message
-// is being composed (the header fields then hold the composed message), and when the
-// stored header no longer has the length of the one read.
-int JamBase::WriteHeaderUnderLock() {
+// is being composed (the header fields then hold the composed message), when the
+// header held is not the one of the current message (a seek without ReadHeader, or
+// another program moved it meanwhile) and when the stored header no longer has the
+// length of the one read.
+int JamBase::WriteHeaderUnderLock(bool* was_deleted) {
   if (composing_) return kJamBusyComposing;
   const JamIndexRecord* rec = RecordOf(cur_num_);
   if (!rec || rec->deleted()) return kJamCorrupt;
+  if (hdr_num_ != cur_num_ || hdr_offset_ != rec->hdr_offset) return kJamCorrupt;
   JamMsgHeader stored;
   if (int rc = ReadStoredHeader(rec->hdr_offset, &stored, nullptr, nullptr)) return rc;
   if (stored.subfield_len != hdr_.subfield_len) return kJamCorrupt;
+  if (was_deleted) *was_deleted = (stored.attribute & kJamAttrDeleted) != 0;
   InvalidateProbe();
-  return files_.WriteHeaderAt(rec->hdr_offset, EncodeJamMsgHeader(hdr_));
+  const JamMsgHeader merged = MergeHeaderChanges(hdr_read_, hdr_, stored);
+  if (int rc = files_.WriteHeaderAt(rec->hdr_offset, EncodeJamMsgHeader(merged))) return rc;
+  hdr_ = merged;
+  hdr_read_ = merged;
+  return 0;
 }
 
 void JamBase::WriteHeader() {
@@ -241,12 +286,13 @@ void JamBase::DeleteMsg() {
   JamUpdateLock lock(this);
   if (!lock.ok()) return;
   hdr_.attribute |= kJamAttrDeleted;
-  if (int rc = WriteHeaderUnderLock()) {
+  bool was_deleted = false;  // another program marked the header meanwhile
+  if (int rc = WriteHeaderUnderLock(&was_deleted)) {
     hdr_.attribute &= ~kJamAttrDeleted;
     last_error_ = rc;
     return;
   }
-  if (base_hdr_.active_msgs > 0) --base_hdr_.active_msgs;
+  if (!was_deleted && base_hdr_.active_msgs > 0) --base_hdr_.active_msgs;
   ++base_hdr_.mod_counter;
   const JamIndexRecord gone{kJamDeletedOffset, kJamDeletedOffset};
   if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), gone)) {
