@@ -85,11 +85,15 @@ void TDialog::ForwardToLists(TEvent& event) {
 
 void TDialog::PassHelpToApplication(TEvent& event) {
   // The application's handling routes the command down to this dialog again.
+  // The guard is given back however the call ends, so that an exception thrown by the
+  // help cannot leave help switched off for every later dialog.
   static bool passing = false;
   if (passing || TProgram::application == nullptr) return;
-  passing = true;
+  struct Passing {
+    Passing() { passing = true; }
+    ~Passing() { passing = false; }
+  } guard;
   TProgram::application->HandleEvent(event);
-  passing = false;
 }
 
 bool TDialog::Valid(uint16_t command) {

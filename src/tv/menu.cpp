@@ -100,6 +100,23 @@ TMenu* CopyMenu(const TMenu* menu) {
   return copy;
 }
 
+TMenuItem* StepMenuItem(const TMenu& menu, TMenuItem* from, bool forwards) {
+  if (from == nullptr) return nullptr;
+  TMenuItem* p = from;
+  do {
+    if (forwards) {
+      p = p->next != nullptr ? p->next : menu.items;
+    } else {
+      // The item before p, wrapping to the last.
+      TMenuItem* target = p == menu.items ? nullptr : p;
+      TMenuItem* q = menu.items;
+      while (q->next != target) q = q->next;
+      p = q;
+    }
+  } while (p->IsSeparator() && p != from);
+  return p;
+}
+
 TMenuItem* FindMenuKey(const TMenu* menu, uint16_t keyCode) {
   if (menu == nullptr || keyCode == 0) return nullptr;
   for (TMenuItem* p = menu->items; p != nullptr; p = p->next) {

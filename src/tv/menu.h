@@ -102,5 +102,9 @@ TMenu* CopyMenu(const TMenu* menu);
 // The first enabled item with this key code in the menu or its submenus (depth first,
 // in order), or nullptr. kbNoKey (0) finds nothing.
 TMenuItem* FindMenuKey(const TMenu* menu, uint16_t keyCode);
+// The item after `from` (before it when not `forwards`), wrapping round and passing over
+// separators: how the cursor keys walk a menu. `from` itself when no other item will do;
+// nullptr when `from` is nullptr. `from` must be an item of `menu`.
+TMenuItem* StepMenuItem(const TMenu& menu, TMenuItem* from, bool forwards);
 
 }  // namespace velmora

@@ -53,21 +53,7 @@ void TMenuLoop::TrackMouse() {
   }
 }
 
-void TMenuLoop::TrackKey(bool findNext) {
-  TMenuItem* start = v_.current;
-  if (start == nullptr) return;
-  do {
-    if (findNext) {
-      v_.current = v_.current->next != nullptr ? v_.current->next : v_.menu->items;
-    } else {
-      // The item before the current one, wrapping to the last.
-      TMenuItem* target = v_.current == v_.menu->items ? nullptr : v_.current;
-      TMenuItem* p = v_.menu->items;
-      while (p->next != target) p = p->next;
-      v_.current = p;
-    }
-  } while (v_.current->IsSeparator() && v_.current != start);
-}
+void TMenuLoop::TrackKey(bool findNext) { v_.current = StepMenuItem(*v_.menu, v_.current, findNext); }
 
 bool TMenuLoop::MouseInOwner() const {
   TMenuView* parent = v_.parentMenu;

@@ -261,5 +261,50 @@ TEST_F(DialogStream, ColourAndChangeDirectoryDialogsComeBackWorking) {
   EXPECT_EQ(cd->dirInput->data, chdir.dirInput->data);
 }
 
+// The colour and change-directory dialogs hold references to their own controls and
+// counts of their own: every changed byte is refused or loads a dialog that still works.
+TEST_F(DialogStream, ChangedBytesOfTheColourAndChangeDirectoryDialogsAreRefusedOrHarmless) {
+  TColorDialog colours(4, {ColorGroup("Menus", {ColorItem("Normal", 2), ColorItem("Hot", 3)}),
+                           ColorGroup("Frames", {ColorItem("Edge", 1)})});
+  TChDirDialog chdir(cdNormal, 20);
+  HeadlessApp h;
+  for (const TDialog* stored : std::initializer_list<const TDialog*>{&colours, &chdir}) {
+    TMemoryStream full;
+    full.Put(stored);
+    const std::vector<uint8_t> bytes = full.Bytes();
+    // One change per byte, the three kinds in turn (the drawing makes each load costly).
+    for (size_t i = 4; i < bytes.size(); ++i) {
+      const uint8_t changes[3] = {0x00, 0xFF, uint8_t(bytes[i] ^ 0x01)};
+      std::vector<uint8_t> b = bytes;
+      b[i] = changes[i % 3];
+      TMemoryStream m(b);
+      std::unique_ptr<TDialog> d(m.Get<TDialog>());
+      if (d == nullptr) {
+        EXPECT_NE(m.Status(), stOk) << "type " << stored->StreamType() << " byte " << i;
+        continue;
+      }
+      h.app->deskTop->Insert(d.get());
+      d->DrawView();
+      std::vector<uint8_t> record(d->DataSize() + 1, 3);
+      record[0] = static_cast<uint8_t>(std::min<size_t>(record.size() - 1, 255));
+      if (dynamic_cast<TColorDialog*>(d.get()) != nullptr) {
+        d->SetData(record.data());
+        d->GetData(record.data());
+      }
+      // Down on a line with a history opens its list: Esc closes what a key opens.
+      for (int k = 0; k < 8; ++k) h.driver->PushKey(kbEsc);
+      try {
+        for (uint16_t key : {kbTab, kbDown, kbRight, kbTab, kbSpace, kbEnd}) {
+          TEvent e = TEvent::Key(key);
+          d->HandleEvent(e);
+        }
+      } catch (const HeadlessInputExhausted&) {
+        ADD_FAILURE() << "a loop never ended: type " << stored->StreamType() << " byte " << i;
+      }
+      h.app->deskTop->Remove(d.get());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora

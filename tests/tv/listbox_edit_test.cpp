@@ -3,6 +3,7 @@
 // dialog passing the commands on to its plain list boxes, and help inside a dialog.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "tv/dialog_testutil.h"
@@ -187,6 +188,32 @@ TEST(DialogHelp, HelpInsideAModalDialogReachesTheApplication) {
   EXPECT_EQ(app.deskTop->ExecView(dialog), cmCancel);
   EXPECT_EQ(app.helpContexts, std::vector<uint16_t>{42});
   delete dialog;
+}
+
+
+TEST(DialogHelp, HelpStillReachesTheApplicationAfterAHelpRunEndedByAnException) {
+  class ThrowingHelpApp : public TApplication {
+   public:
+    using TApplication::TApplication;
+    void HandleEvent(TEvent& event) override {
+      TApplication::HandleEvent(event);
+      if (event.what == evCommand && event.message.command == cmHelp) {
+        ClearEvent(event);
+        if (++calls == 1) throw std::runtime_error("help failed");
+      }
+    }
+    int calls = 0;
+  };
+  ThrowingHelpApp app(std::make_unique<THeadlessDriver>());
+  TDialog dialog(TRect(0, 0, 30, 8), "Help");
+  for (int run = 0; run < 2; ++run) {
+    TEvent help = TEvent::Command(evCommand, cmHelp);
+    try {
+      dialog.HandleEvent(help);
+    } catch (const std::runtime_error&) {
+    }
+  }
+  EXPECT_EQ(app.calls, 2);
 }
 
 }  // namespace

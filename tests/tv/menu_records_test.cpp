@@ -22,6 +22,23 @@ TEST(MenuRecords, BuildersChainItemsAndDefaultIsTheFirst) {
   EXPECT_EQ(m->At(3), nullptr);
 }
 
+TEST(MenuRecords, StepWrapsRoundAndPassesOverSeparators) {
+  std::unique_ptr<TMenu> m(SampleMenu());
+  const TMenu& file = *m->At(0)->subMenu;  // Open, Save, ---, Exit
+  struct Case { int from; bool forwards; int to; };
+  for (Case c : {Case{0, true, 1}, Case{1, true, 3}, Case{3, true, 0}, Case{0, false, 3},
+                 Case{3, false, 1}, Case{2, true, 3}, Case{2, false, 1}}) {
+    EXPECT_EQ(file.IndexOf(StepMenuItem(file, file.At(c.from), c.forwards)), c.to)
+        << c.from << (c.forwards ? " forwards" : " backwards");
+  }
+  EXPECT_EQ(StepMenuItem(file, nullptr, true), nullptr);
+  // A lone item, and a lone item among separators, stay where they are.
+  std::unique_ptr<TMenu> one(NewMenu(NewItem("~O~ne", "", kbNoKey, cmTestOpen, 0)));
+  EXPECT_EQ(StepMenuItem(*one, one->items, false), one->items);
+  std::unique_ptr<TMenu> lined(NewMenu(NewLine(NewItem("~O~ne", "", kbNoKey, cmTestOpen, 0, NewLine()))));
+  EXPECT_EQ(StepMenuItem(*lined, lined->At(1), true), lined->At(1));
+}
+
 TEST(MenuRecords, CopyIsDeepAndKeepsTheDefault) {
   std::unique_ptr<TMenu> m(SampleMenu());
   m->deflt = m->At(1);

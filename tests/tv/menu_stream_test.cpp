@@ -146,5 +146,46 @@ TEST(MenuStream, CorruptDataIsAStreamErrorNeverACrash) {
   EXPECT_EQ(status, stReadError);
 }
 
+
+// Every byte of a stored bar, box and status line changed in turn: the load is refused
+// with a stream error, or the loaded view draws, runs its menu and ends on Esc.
+TEST(MenuStream, EveryChangedByteLoadsAsAnErrorOrAsAViewThatWorks) {
+  RegisterMenuTypes();
+  TMenuBar bar(TRect(0, 0, 80, 1), SampleMenu());
+  std::unique_ptr<TMenu> boxMenu(SampleMenu());  // a box does not own its menu
+  TMenuBox box(TRect(0, 0, 20, 8), boxMenu.get(), nullptr);
+  TStatusLine line(TRect(0, 24, 80, 25),
+                   NewStatusDef(0, 10, NewStatusKey("~F1~ Help", kbF1, cmHelp, nullptr),
+                   NewStatusDef(11, 0xFFFF, NewStatusKey("~F10~ Menu", kbF10, cmMenu, nullptr),
+                   nullptr)));
+  for (const TObject* stored : std::initializer_list<const TObject*>{&bar, &box, &line}) {
+    const std::vector<uint8_t> bytes = Stored(*stored);
+    for (size_t i = 4; i < bytes.size(); ++i) {
+      for (uint8_t v : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t(bytes[i] ^ 0x01)}) {
+        std::vector<uint8_t> b = bytes;
+        b[i] = v;
+        int status = stOk;
+        std::unique_ptr<TView> view = Loaded<TView>(b, &status);
+        if (view == nullptr) {
+          EXPECT_NE(status, stOk) << "type " << stored->StreamType() << " byte " << i;
+          continue;
+        }
+        HeadlessApp h;
+        h.app->deskTop->Insert(view.get());
+        view->DrawView();
+        for (uint16_t key : {kbDown, kbEsc, kbEsc, kbEsc}) h.driver->PushKey(key);
+        try {
+          if (dynamic_cast<TMenuView*>(view.get()) != nullptr) h.app->deskTop->ExecView(view.get());
+          TEvent e = TEvent::Key(kbF10);
+          view->HandleEvent(e);
+        } catch (const HeadlessInputExhausted&) {
+          ADD_FAILURE() << "the menu never ended: type " << stored->StreamType() << " byte " << i;
+        }
+        h.app->deskTop->Remove(view.get());
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora::testing

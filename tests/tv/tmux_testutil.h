@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@ inline std::string ReadFile(const std::string& path) {
 
 class TmuxPane {
  public:
+  // The shell's prompt is "P> ", so a test can wait for the shell to be ready.
   explicit TmuxPane(int width = 80, int height = 25) {
     char tmpl[] = "/tmp/velmora-tmux-test-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) std::abort();
@@ -38,7 +40,7 @@ class TmuxPane {
     socket_ = dir_ + "/sock";
     Tmux("-f /dev/null new-session -d -s t -x " + std::to_string(width) + " -y " +
          std::to_string(height) + " " +
-         Quote("env LANG=C.UTF-8 TERM=xterm-256color sh"));
+         Quote("env PS1='P> ' LANG=C.UTF-8 TERM=xterm-256color sh"));
   }
   ~TmuxPane() {
     Tmux("kill-server");
@@ -50,20 +52,38 @@ class TmuxPane {
   }
   void Keys(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
   void Literal(const std::string& text) const { Tmux("send-keys -t t -l " + Quote(text)); }
-  std::string Capture() const {
-    std::string out = dir_ + "/capture";
-    if (std::system(("tmux -u -S " + Quote(socket_) + " capture-pane -p -t t > " + Quote(out)).c_str()) != 0)
+  // Bytes typed into the pane as they stand (escape sequences included).
+  void Raw(const std::string& bytes) const {
+    std::string hex;
+    char two[4];
+    for (unsigned char c : bytes) {
+      std::snprintf(two, sizeof two, " %02x", c);
+      hex += two;
+    }
+    Tmux("send-keys -t t -H" + hex);
+  }
+  // What a tmux command prints, for example capture-pane or a display format.
+  std::string Output(const std::string& args) const {
+    std::string out = dir_ + "/output";
+    if (std::system(("tmux -u -S " + Quote(socket_) + " " + args + " > " + Quote(out)).c_str()) != 0)
       return std::string();
     return ReadFile(out);
   }
-  // Waits until the pane shows `text`; the wait is bounded, the check is the text.
-  bool WaitFor(const std::string& text) const {
+  std::string Capture() const { return Output("capture-pane -p -t t"); }
+  // The pane's mouse modes as the program left them: "button sgr", 1 when on.
+  std::string MouseModes() const {
+    return Output("display-message -p -t t " + Quote("#{mouse_button_flag} #{mouse_sgr_flag}"));
+  }
+  // Waits until the pane shows `text`, or no longer shows it (the wait is bounded; the
+  // check is the text).
+  bool WaitFor(const std::string& text, bool shown = true) const {
     for (int i = 0; i < 200; ++i) {
-      if (Capture().find(text) != std::string::npos) return true;
+      if ((Capture().find(text) != std::string::npos) == shown) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
+  bool WaitGone(const std::string& text) const { return WaitFor(text, false); }
 
  private:
   std::string dir_;

@@ -79,14 +79,7 @@ class CheckMenuBox::Loop {
 };
 
 void CheckMenuBox::Loop::Move(bool forwards) {
-  TMenuItem* start = b_.current;
-  if (start == nullptr) return;
-  TMenu* m = b_.menu;
-  do {
-    int i = m->IndexOf(b_.current);
-    int n = m->Count();
-    b_.current = m->At(forwards ? (i + 1) % n : (i + n - 1) % n);
-  } while (b_.current->IsSeparator() && b_.current != start);
+  b_.current = StepMenuItem(*b_.menu, b_.current, forwards);
 }
 
 void CheckMenuBox::Loop::OnKey(const TEvent& e) {

@@ -8,93 +8,22 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "tv/tmux_testutil.h"
+
 namespace velmora {
 namespace {
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 struct TPointLike {
   int x;
   int y;
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-// A private tmux server with one 100x30 pane running sh.
-class TmuxPane {
- public:
-  TmuxPane() {
-    char tmpl[] = "/tmp/velmora-tv-e2e-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    socket_ = dir_ + "/sock";
-    Tmux("-f /dev/null new-session -d -s t -x 100 -y 30 " +
-         Quote("env PS1='P> ' LANG=C.UTF-8 TERM=xterm-256color sh"));
-  }
-  ~TmuxPane() {
-    Tmux("kill-server");
-    std::filesystem::remove_all(dir_);
-  }
-  const std::string& Dir() const { return dir_; }
-
-  int Tmux(const std::string& args) const {
-    std::string cmd = "tmux -u -S " + Quote(socket_) + " " + args + " >/dev/null 2>&1";
-    return std::system(cmd.c_str());
-  }
-  void Keys(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
-  void Literal(const std::string& text) const { Tmux("send-keys -t t -l " + Quote(text)); }
-  // Bytes typed into the pane as they stand (escape sequences included).
-  void Raw(const std::string& bytes) const {
-    std::string hex;
-    char two[4];
-    for (unsigned char c : bytes) {
-      std::snprintf(two, sizeof two, " %02x", c);
-      hex += two;
-    }
-    Tmux("send-keys -t t -H" + hex);
-  }
-  // What a tmux command prints, for example capture-pane or a display format.
-  std::string Output(const std::string& args) const {
-    std::string out = dir_ + "/output";
-    std::string cmd = "tmux -u -S " + Quote(socket_) + " " + args + " > " + Quote(out);
-    if (std::system(cmd.c_str()) != 0) return "";
-    return ReadFile(out);
-  }
-  std::string Capture() const { return Output("capture-pane -p -t t"); }
-  // The pane's mouse modes as the program left them: "button sgr", 1 when on.
-  std::string MouseModes() const {
-    return Output("display-message -p -t t " + Quote("#{mouse_button_flag} #{mouse_sgr_flag}"));
-  }
-  // Waits until the pane shows `text`, or no longer shows it (the wait is bounded; the
-  // check is the text).
-  bool WaitFor(const std::string& text, bool shown = true) const {
-    for (int i = 0; i < 200; ++i) {
-      if ((Capture().find(text) != std::string::npos) == shown) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  bool WaitGone(const std::string& text) const { return WaitFor(text, false); }
-
- private:
-  std::string dir_;
-  std::string socket_;
-};
+using testing::Quote;
+using testing::ReadFile;
+using testing::TmuxPane;
 
 // xterm SGR mouse reports of the left button at a 0-based screen cell.
 enum class Mouse { kPress, kMove, kRelease };
@@ -136,7 +65,7 @@ void StartDemo(const TmuxPane& pane) {
 
 TEST(TerminalDriverE2E, GlyphsKeysWindowCommandsAndTheTerminalAfterQuit) {
   ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "tmux is needed";
-  TmuxPane pane;
+  TmuxPane pane(100, 30);
   ASSERT_TRUE(pane.WaitFor("P>"));
   StartDemo(pane);
   ASSERT_TRUE(pane.WaitFor("Key=0000 Mod=00")) << pane.Capture();
@@ -191,7 +120,7 @@ TEST(TerminalDriverE2E, GlyphsKeysWindowCommandsAndTheTerminalAfterQuit) {
 }
 
 TEST(TerminalDriverE2E, PasteArrivesWholeAndSigtermRestoresTheTerminal) {
-  TmuxPane pane;
+  TmuxPane pane(100, 30);
   ASSERT_TRUE(pane.WaitFor("P>"));
   StartDemo(pane);
   ASSERT_TRUE(pane.WaitFor("Key=0000 Mod=00")) << pane.Capture();
@@ -211,7 +140,7 @@ TEST(TerminalDriverE2E, PasteArrivesWholeAndSigtermRestoresTheTerminal) {
 
 // The window starts at screen cell (2,2), 48x8, below the one-row menu line.
 TEST(TerminalDriverE2E, MouseMovesResizesZoomsAndClosesTheWindow) {
-  TmuxPane pane;
+  TmuxPane pane(100, 30);
   ASSERT_TRUE(pane.WaitFor("P>"));
   StartDemo(pane);
   ASSERT_TRUE(pane.WaitFor("Key=0000 Mod=00")) << pane.Capture();
