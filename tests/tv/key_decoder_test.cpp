@@ -55,6 +55,28 @@ TEST(KeyDecoder, EscapeStringsAndCharactersGiveBiosCodes) {
   }
 }
 
+// Alt with a shifted key of the digit row is still the Alt code of that key, never
+// one of the low codes that name Alt+Space, Ctrl+Ins, Shift+Ins, Ctrl+Del, Shift+Del.
+TEST(KeyDecoder, AltWithShiftedDigitRowKeysGivesTheRowsAltCodes) {
+  const KeyCase cases[] = {
+      {"\x1b!", kbAlt1, kbAltShift | kbLeftShift}, {"\x1b@", 0x7900, kbAltShift | kbLeftShift},
+      {"\x1b#", 0x7A00, kbAltShift | kbLeftShift}, {"\x1b$", 0x7B00, kbAltShift | kbLeftShift},
+      {"\x1b%", 0x7C00, kbAltShift | kbLeftShift}, {"\x1b^", 0x7D00, kbAltShift | kbLeftShift},
+      {"\x1b&", 0x7E00, kbAltShift | kbLeftShift}, {"\x1b*", 0x7F00, kbAltShift | kbLeftShift},
+      {"\x1b(", kbAlt9, kbAltShift | kbLeftShift}, {"\x1b)", kbAlt0, kbAltShift | kbLeftShift},
+      {"\x1b_", kbAltMinus, kbAltShift | kbLeftShift}, {"\x1b+", kbAltEqual, kbAltShift | kbLeftShift},
+      {"\x1b=", kbAltEqual, kbAltShift}, {"\x1b" "5", 0x7C00, kbAltShift},
+  };
+  for (const KeyCase& c : cases) {
+    TEvent e;
+    size_t used = 0;
+    ASSERT_EQ(DecodeInput(c.bytes, false, e, used), DecodeResult::kComplete) << c.bytes;
+    EXPECT_EQ(used, 2u) << c.bytes;
+    EXPECT_EQ(e.keyDown.keyCode, c.code) << c.bytes << std::hex << " got " << e.keyDown.keyCode;
+    EXPECT_EQ(e.keyDown.modifiers, c.mods) << c.bytes;
+  }
+}
+
 TEST(KeyDecoder, PrefixesAskForMoreUntilTheEscapeTimeEnds) {
   struct Case { const char* bytes; uint16_t timedOutCode; size_t timedOutUsed; };
   const Case cases[] = {

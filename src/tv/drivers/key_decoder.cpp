@@ -231,10 +231,12 @@ TEvent AltAscii(char c) {
   uint16_t mods = kbAltShift;
   if (std::isupper(static_cast<unsigned char>(c)) || IsUpperPunct(c)) mods |= kbLeftShift;
   if (c == ' ') return TEvent::Key(kbAltSpace, mods);
-  if (c >= '0' && c <= '9') return TEvent::Key(GetAltCode(c), mods);
-  if (c == '-') return TEvent::Key(kbAltMinus, mods);
-  if (c == '=') return TEvent::Key(kbAltEqual, mods);
-  return TEvent::Key(static_cast<uint16_t>(ScanCodeOf(c) << 8), mods);
+  uint8_t scan = ScanCodeOf(c);
+  // The digit row (1-0, -, =) has Alt codes of its own, 7800h-8300h, with or without
+  // Shift: its bare scan codes 02h-0Dh would read as Alt+Space, Ctrl+Ins, Shift+Del...
+  if (scan >= 0x02 && scan <= 0x0D)
+    return TEvent::Key(static_cast<uint16_t>(kbAlt1 + ((scan - 0x02) << 8)), mods);
+  return TEvent::Key(static_cast<uint16_t>(scan << 8), mods);
 }
 
 TEvent PlainAscii(char c) {
