@@ -184,7 +184,11 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
     if (DecodeOne(event, false)) break;
     if (!input_.empty()) {
       // An incomplete sequence: wait the escape time for the rest, then take it as is.
-      if (!ReadInput(options_.escapeDelayMs) && DecodeOne(event, true)) break;
+      if (ReadInput(options_.escapeDelayMs)) continue;
+      if (DecodeOne(event, true)) break;
+      // Still incomplete (a paste under way, a character cut short): it stays for the
+      // next read, but the caller gets its turn for a resize and once its wait is over.
+      if (winchPending || Clock::now() >= deadline) return false;
       continue;
     }
     auto now = Clock::now();

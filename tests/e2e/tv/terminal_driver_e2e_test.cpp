@@ -247,5 +247,23 @@ TEST(TerminalDriverE2E, MouseMovesResizesZoomsAndClosesTheWindow) {
   EXPECT_EQ(pane.MouseModes(), "0 0\n");
 }
 
+// A character cut short (a lone UTF-8 lead byte) waits for its rest, but does not hold
+// the program: a resize meanwhile is drawn at the new size, and the next key arrives.
+TEST(TerminalDriverE2E, AnUnfinishedCharacterDoesNotStopResizeOrKeys) {
+  TmuxPane pane;
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  StartDemo(pane);
+  ASSERT_TRUE(pane.WaitFor("Key=0000 Mod=00")) << pane.Capture();
+  pane.Raw("\xD0");
+  ASSERT_EQ(pane.Tmux("resize-window -t t -x 120 -y 30"), 0);
+  // Row 20 lies below the window: the desktop pattern across all 120 columns.
+  EXPECT_TRUE(pane.WaitFor("\n" + Repeat("░", 120) + "\n")) << pane.Capture();
+  pane.Literal("x");
+  EXPECT_TRUE(pane.WaitFor("Key=2D78 Mod=00")) << pane.Capture();
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+  EXPECT_EQ(ReadFile(pane.Dir() + "/before"), ReadFile(pane.Dir() + "/after"));
+}
+
 }  // namespace
 }  // namespace velmora
