@@ -265,5 +265,23 @@ TEST(TerminalDriverE2E, AnUnfinishedCharacterDoesNotStopResizeOrKeys) {
   EXPECT_EQ(ReadFile(pane.Dir() + "/before"), ReadFile(pane.Dir() + "/after"));
 }
 
+// The Linux console has 8 colours and only 64 colour pairs: the screen is still in
+// colour there, not in black and white.
+TEST(TerminalDriverE2E, EightColourConsoleWithSixtyFourPairsShowsColours) {
+  ASSERT_EQ(std::system("infocmp linux >/dev/null 2>&1"), 0) << "the linux terminfo entry is needed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  pane.Literal(std::string("TERM=linux ") + TV_DEMO_PATH + "; echo RUN\"\"-ENDED");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Key=0000 Mod=00")) << pane.Capture();
+  std::string styled = pane.Output("capture-pane -p -e -t t");
+  // The desktop's white background and the blue window (tmux writes each colour as its
+  // own SGR sequence); in black and white neither would be there.
+  EXPECT_NE(styled.find("\x1b[47m"), std::string::npos) << styled;
+  EXPECT_NE(styled.find("\x1b[44m"), std::string::npos) << styled;
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+}
+
 }  // namespace
 }  // namespace velmora
