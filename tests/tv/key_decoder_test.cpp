@@ -128,6 +128,30 @@ TEST(KeyDecoder, SgrMouseReports) {
   EXPECT_EQ(DecodeInput("\x1b[<0;10", false, e, used), DecodeResult::kNeedMore);
 }
 
+// A terminal without SGR reports sends the old form, ESC [ M and three bytes (button,
+// column, row, each plus 32): it is a mouse event, and none of its bytes is typed.
+TEST(KeyDecoder, OldFormMouseReportsAreMouseEventsNotKeys) {
+  struct Case { std::string bytes; uint16_t what; TPoint where; uint8_t buttons; };
+  const Case cases[] = {
+      {"\x1b[M\x20\x2a\x25", evMouseDown, {9, 4}, mbLeftButton},
+      {"\x1b[M\x22\x21\x21", evMouseDown, {0, 0}, mbRightButton},
+      {"\x1b[M\x23\x2a\x25", evMouseUp, {9, 4}, 0},
+      {"\x1b[M\x40\x2c\x27", evMouseMove, {11, 6}, mbLeftButton},
+  };
+  for (const Case& c : cases) {
+    TEvent e;
+    size_t used = 0;
+    ASSERT_EQ(DecodeInput(c.bytes, false, e, used), DecodeResult::kComplete) << c.bytes;
+    EXPECT_EQ(used, 6u) << c.bytes;
+    EXPECT_EQ(e.what, c.what) << c.bytes;
+    EXPECT_EQ(e.mouse.where, c.where) << c.bytes;
+    EXPECT_EQ(e.mouse.buttons, c.buttons) << c.bytes;
+  }
+  TEvent e;
+  size_t used = 0;
+  EXPECT_EQ(DecodeInput("\x1b[M\x20\x2a", false, e, used), DecodeResult::kNeedMore);
+}
+
 TEST(KeyDecoder, BracketedPasteIsOneEventInCp866) {
   std::string in = "\x1b[200~Hi \xD0\x9C\xD0\xB8\xD1\x80\r\n\x1b[201~x";
   TEvent e;
