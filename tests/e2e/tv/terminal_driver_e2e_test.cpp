@@ -283,5 +283,37 @@ TEST(TerminalDriverE2E, EightColourConsoleWithSixtyFourPairsShowsColours) {
   ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
 }
 
+// The system call a process waits in, from /proc/<pid>/syscall ("running" while it
+// runs); poll and ppoll are 7 and 271 on x86-64.
+bool WaitsInPoll(const std::string& pid) {
+  std::string call = ReadFile("/proc/" + pid + "/syscall");
+  return call.rfind("7 ", 0) == 0 || call.rfind("271 ", 0) == 0;
+}
+
+// Without a terminal to read (stdin is not one) the program cannot take the keyboard,
+// but its loop still waits for input in poll instead of running flat out.
+TEST(TerminalDriverE2E, WithoutATerminalTheLoopStillWaits) {
+  TmuxPane pane;
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  pane.Literal("VELMORA_DEMO_PIDFILE=" + pane.Dir() + "/pid " + TV_DEMO_PATH +
+               " </dev/null; echo RUN\"\"-ENDED");
+  pane.Keys("Enter");
+  std::string pid;
+  for (int i = 0; i < 200 && pid.empty(); ++i) {
+    pid = ReadFile(pane.Dir() + "/pid");
+    if (pid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(pid.empty());
+  pid = pid.substr(0, pid.find('\n'));
+  bool waits = false;
+  for (int i = 0; i < 100 && !waits; ++i) {
+    waits = WaitsInPoll(pid);
+    if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(waits) << ReadFile("/proc/" + pid + "/syscall");
+  ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
+  EXPECT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+}
+
 }  // namespace
 }  // namespace velmora
