@@ -17,6 +17,12 @@ struct TPoint {
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+// A size kept within [min, max]; when the two cross (an owner smaller than a view's
+// minimum size) the minimum wins.
+inline TPoint LimitSize(TPoint s, TPoint min, TPoint max) {
+  return {std::clamp(s.x, min.x, std::max(min.x, max.x)), std::clamp(s.y, min.y, std::max(min.y, max.y))};
+}
+
 struct TRect {
   TPoint a;
   TPoint b;

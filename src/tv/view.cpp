@@ -63,8 +63,7 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
   if (growMode & gfGrowHiY) bounds.b.y = GrowCoordinate(bounds.b.y, s.y, delta.y, rel);
   TPoint minSize, maxSize;
   SizeLimits(minSize, maxSize);
-  bounds.b.x = bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, minSize.x, maxSize.x);
-  bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, minSize.y, maxSize.y);
+  bounds.b = bounds.a + LimitSize(bounds.b - bounds.a, minSize, maxSize);
 }
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {

@@ -10,8 +10,7 @@ namespace velmora {
 void TView::Locate(TRect bounds) {
   TPoint minSize, maxSize;
   SizeLimits(minSize, maxSize);
-  bounds.b.x = bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, minSize.x, maxSize.x);
-  bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, minSize.y, maxSize.y);
+  bounds.b = bounds.a + LimitSize(bounds.b - bounds.a, minSize, maxSize);
   TRect r = GetBounds();
   if (bounds == r) return;
   ChangeBounds(bounds);
@@ -28,8 +27,7 @@ void TView::GrowTo(int x, int y) { Locate(TRect(origin.x, origin.y, origin.x + x
 
 void TView::MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize,
                      uint8_t mode) {
-  s.x = std::clamp(s.x, minSize.x, std::max(minSize.x, maxSize.x));
-  s.y = std::clamp(s.y, minSize.y, std::max(minSize.y, maxSize.y));
+  s = LimitSize(s, minSize, maxSize);
   // At least one cell stays inside the limits.
   p.x = std::min(std::max(p.x, limits.a.x - s.x + 1), limits.b.x - 1);
   p.y = std::min(std::max(p.y, limits.a.y - s.y + 1), limits.b.y - 1);

@@ -55,6 +55,28 @@ TEST(KeyDecoder, EscapeStringsAndCharactersGiveBiosCodes) {
   }
 }
 
+// Alt with a shifted key of the digit row is still the Alt code of that key, never
+// one of the low codes that name Alt+Space, Ctrl+Ins, Shift+Ins, Ctrl+Del, Shift+Del.
+TEST(KeyDecoder, AltWithShiftedDigitRowKeysGivesTheRowsAltCodes) {
+  const KeyCase cases[] = {
+      {"\x1b!", kbAlt1, kbAltShift | kbLeftShift}, {"\x1b@", 0x7900, kbAltShift | kbLeftShift},
+      {"\x1b#", 0x7A00, kbAltShift | kbLeftShift}, {"\x1b$", 0x7B00, kbAltShift | kbLeftShift},
+      {"\x1b%", 0x7C00, kbAltShift | kbLeftShift}, {"\x1b^", 0x7D00, kbAltShift | kbLeftShift},
+      {"\x1b&", 0x7E00, kbAltShift | kbLeftShift}, {"\x1b*", 0x7F00, kbAltShift | kbLeftShift},
+      {"\x1b(", kbAlt9, kbAltShift | kbLeftShift}, {"\x1b)", kbAlt0, kbAltShift | kbLeftShift},
+      {"\x1b_", kbAltMinus, kbAltShift | kbLeftShift}, {"\x1b+", kbAltEqual, kbAltShift | kbLeftShift},
+      {"\x1b=", kbAltEqual, kbAltShift}, {"\x1b" "5", 0x7C00, kbAltShift},
+  };
+  for (const KeyCase& c : cases) {
+    TEvent e;
+    size_t used = 0;
+    ASSERT_EQ(DecodeInput(c.bytes, false, e, used), DecodeResult::kComplete) << c.bytes;
+    EXPECT_EQ(used, 2u) << c.bytes;
+    EXPECT_EQ(e.keyDown.keyCode, c.code) << c.bytes << std::hex << " got " << e.keyDown.keyCode;
+    EXPECT_EQ(e.keyDown.modifiers, c.mods) << c.bytes;
+  }
+}
+
 TEST(KeyDecoder, PrefixesAskForMoreUntilTheEscapeTimeEnds) {
   struct Case { const char* bytes; uint16_t timedOutCode; size_t timedOutUsed; };
   const Case cases[] = {
@@ -104,6 +126,30 @@ TEST(KeyDecoder, SgrMouseReports) {
   TEvent e;
   size_t used = 0;
   EXPECT_EQ(DecodeInput("\x1b[<0;10", false, e, used), DecodeResult::kNeedMore);
+}
+
+// A terminal without SGR reports sends the old form, ESC [ M and three bytes (button,
+// column, row, each plus 32): it is a mouse event, and none of its bytes is typed.
+TEST(KeyDecoder, OldFormMouseReportsAreMouseEventsNotKeys) {
+  struct Case { std::string bytes; uint16_t what; TPoint where; uint8_t buttons; };
+  const Case cases[] = {
+      {"\x1b[M\x20\x2a\x25", evMouseDown, {9, 4}, mbLeftButton},
+      {"\x1b[M\x22\x21\x21", evMouseDown, {0, 0}, mbRightButton},
+      {"\x1b[M\x23\x2a\x25", evMouseUp, {9, 4}, 0},
+      {"\x1b[M\x40\x2c\x27", evMouseMove, {11, 6}, mbLeftButton},
+  };
+  for (const Case& c : cases) {
+    TEvent e;
+    size_t used = 0;
+    ASSERT_EQ(DecodeInput(c.bytes, false, e, used), DecodeResult::kComplete) << c.bytes;
+    EXPECT_EQ(used, 6u) << c.bytes;
+    EXPECT_EQ(e.what, c.what) << c.bytes;
+    EXPECT_EQ(e.mouse.where, c.where) << c.bytes;
+    EXPECT_EQ(e.mouse.buttons, c.buttons) << c.bytes;
+  }
+  TEvent e;
+  size_t used = 0;
+  EXPECT_EQ(DecodeInput("\x1b[M\x20\x2a", false, e, used), DecodeResult::kNeedMore);
 }
 
 TEST(KeyDecoder, BracketedPasteIsOneEventInCp866) {

@@ -191,6 +191,26 @@ TEST(GrowModes, ScreenResizeMovesViewsByTheirGrowMode) {
   }
 }
 
+// A screen smaller than a window's minimum size leaves the window at that size (the
+// minimum wins over the owner's size, as when dragging), and it grows back with the screen.
+TEST(GrowModes, WindowKeepsItsMinimumSizeOnATinyScreen) {
+  HeadlessApp h;
+  auto* w = new TWindow(TRect(2, 1, 42, 13), "W", 1);
+  h.app->deskTop->Insert(w);
+  h.driver->PushResize({12, 5});
+  h.driver->PushEvent(TEvent::Command(evCommand, cmQuit));
+  h.app->Run();
+  EXPECT_EQ(h.app->deskTop->size, (TPoint{12, 3}));
+  EXPECT_EQ(w->size, TWindow::minWinSize);
+  w->Locate(TRect(0, 0, 4, 2));
+  EXPECT_EQ(w->size, TWindow::minWinSize);
+  h.driver->PushResize({80, 25});
+  h.driver->PushEvent(TEvent::Command(evCommand, cmQuit));
+  h.app->Run();
+  EXPECT_GE(w->size.x, TWindow::minWinSize.x);
+  EXPECT_GE(w->size.y, TWindow::minWinSize.y);
+}
+
 class BarOwner : public TGroup {
  public:
   explicit BarOwner(const TRect& r) : TGroup(r) {}

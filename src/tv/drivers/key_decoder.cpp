@@ -165,7 +165,23 @@ TEvent CsiKey(const CsiParams& p, char final) {
   return Nothing();
 }
 
+// The old mouse report, ESC [ M and three bytes (button, column, row, each plus 32),
+// which terminals without SGR reports send for the tracking mode asked for.
+DecodeResult DecodeOldMouse(std::string_view in, TEvent& event, size_t& consumed) {
+  if (in.size() < 6) return DecodeResult::kNeedMore;
+  CsiParams p;
+  int b = static_cast<uint8_t>(in[3]) - 32;
+  p.values[0] = b;
+  p.values[1] = static_cast<uint8_t>(in[4]) - 32;
+  p.values[2] = static_cast<uint8_t>(in[5]) - 32;
+  // Button number 3 without motion is a release, of whichever button was down.
+  event = MouseEvent(p, (b & 3) == 3 && !(b & 32) ? 'm' : 'M');
+  consumed = 6;
+  return DecodeResult::kComplete;
+}
+
 DecodeResult DecodeCsi(std::string_view in, TEvent& event, size_t& consumed) {
+  if (in.size() >= 3 && in[2] == 'M') return DecodeOldMouse(in, event, consumed);
   CsiParams p;
   char final = 0;
   size_t length = 0;
@@ -231,10 +247,12 @@ TEvent AltAscii(char c) {
   uint16_t mods = kbAltShift;
   if (std::isupper(static_cast<unsigned char>(c)) || IsUpperPunct(c)) mods |= kbLeftShift;
   if (c == ' ') return TEvent::Key(kbAltSpace, mods);
-  if (c >= '0' && c <= '9') return TEvent::Key(GetAltCode(c), mods);
-  if (c == '-') return TEvent::Key(kbAltMinus, mods);
-  if (c == '=') return TEvent::Key(kbAltEqual, mods);
-  return TEvent::Key(static_cast<uint16_t>(ScanCodeOf(c) << 8), mods);
+  uint8_t scan = ScanCodeOf(c);
+  // The digit row (1-0, -, =) has Alt codes of its own, 7800h-8300h, with or without
+  // Shift: its bare scan codes 02h-0Dh would read as Alt+Space, Ctrl+Ins, Shift+Del...
+  if (scan >= 0x02 && scan <= 0x0D)
+    return TEvent::Key(static_cast<uint16_t>(kbAlt1 + ((scan - 0x02) << 8)), mods);
+  return TEvent::Key(static_cast<uint16_t>(scan << 8), mods);
 }
 
 TEvent PlainAscii(char c) {

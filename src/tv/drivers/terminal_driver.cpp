@@ -93,7 +93,7 @@ class TTerminalDriver : public TDriver {
 
   TPoint ScreenSize() const override { return size_; }
   void Flush(const TScreenBuffer& screen) override {
-    if (!suspended_) output_.Flush(screen);
+    if (started_ && !suspended_) output_.Flush(screen);
   }
   bool GetEvent(TEvent& event, int timeoutMs) override;
   bool TakeResize() override;
@@ -178,13 +178,21 @@ bool TTerminalDriver::DecodeOne(TEvent& event, bool timedOut) {
 }
 
 bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
-  if (!started_ || suspended_) return false;
+  if (!started_ || suspended_) {
+    // No terminal to read: the wait is kept all the same, so the loop above idles.
+    if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
+    return false;
+  }
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (true) {
     if (DecodeOne(event, false)) break;
     if (!input_.empty()) {
       // An incomplete sequence: wait the escape time for the rest, then take it as is.
-      if (!ReadInput(options_.escapeDelayMs) && DecodeOne(event, true)) break;
+      if (ReadInput(options_.escapeDelayMs)) continue;
+      if (DecodeOne(event, true)) break;
+      // Still incomplete (a paste under way, a character cut short): it stays for the
+      // next read, but the caller gets its turn for a resize and once its wait is over.
+      if (winchPending || Clock::now() >= deadline) return false;
       continue;
     }
     auto now = Clock::now();

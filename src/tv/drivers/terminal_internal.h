@@ -34,6 +34,7 @@ class Output {
 
  private:
   CellStyle StyleOf(uint8_t attr) const;
+  int PairOf(int fg, int bg) const;
   void InitColours();
   TScreenBuffer shown_;
   int colours_ = 0;  // 16, 8 or 0

@@ -72,29 +72,33 @@ void Output::Stop() {
   endwin();
 }
 
+// Pair numbers: background x colours + foreground, with 7 flipped so that light grey on
+// black (CGA 07h) is pair 0, the terminal's default pair (set to it below). So every
+// combination fits in colours x colours pairs: the Linux console has 64 for 8 colours.
+int Output::PairOf(int fg, int bg) const { return (bg * colours_ + fg) ^ 7; }
+
 void Output::InitColours() {
   colours_ = 0;
   if (!has_colors() || start_color() == ERR) return;
-  if (COLORS >= 16 && COLOR_PAIRS >= 257) {
+  if (COLORS >= 16 && COLOR_PAIRS >= 256)
     colours_ = 16;
-    for (int bg = 0; bg < 16; ++bg)
-      for (int fg = 0; fg < 16; ++fg)
-        init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(CgaToAnsi(fg)),
-                  static_cast<short>(CgaToAnsi(bg)));
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 65) {
+  else if (COLORS >= 8 && COLOR_PAIRS >= 64)
     colours_ = 8;
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 8; ++fg)
-        init_pair(static_cast<short>(1 + bg * 8 + fg), static_cast<short>(CgaToAnsi(fg)),
+  else
+    return;
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  for (int bg = 0; bg < colours_; ++bg)
+    for (int fg = 0; fg < colours_; ++fg)
+      if (int pair = PairOf(fg, bg); pair != 0)
+        init_pair(static_cast<short>(pair), static_cast<short>(CgaToAnsi(fg)),
                   static_cast<short>(CgaToAnsi(bg)));
-  }
 }
 
 CellStyle Output::StyleOf(uint8_t attr) const {
   int fg = attr & 0x0F, bg = attr >> 4;
-  if (colours_ == 16) return {static_cast<short>(1 + bg * 16 + fg), A_NORMAL};
+  if (colours_ == 16) return {static_cast<short>(PairOf(fg, bg)), A_NORMAL};
   if (colours_ == 8)
-    return {static_cast<short>(1 + (bg & 7) * 8 + (fg & 7)), static_cast<unsigned>((fg & 8) ? A_BOLD : A_NORMAL)};
+    return {static_cast<short>(PairOf(fg & 7, bg & 7)), static_cast<unsigned>((fg & 8) ? A_BOLD : A_NORMAL)};
   unsigned a = A_NORMAL;
   if ((bg & 7) > (fg & 7)) a |= A_REVERSE;
   if (fg & 8) a |= A_BOLD;

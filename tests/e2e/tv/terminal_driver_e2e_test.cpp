@@ -176,5 +176,73 @@ TEST(TerminalDriverE2E, MouseMovesResizesZoomsAndClosesTheWindow) {
   EXPECT_EQ(pane.MouseModes(), "0 0\n");
 }
 
+// A character cut short (a lone UTF-8 lead byte) waits for its rest, but does not hold
+// the program: a resize meanwhile is drawn at the new size, and the next key arrives.
+TEST(TerminalDriverE2E, AnUnfinishedCharacterDoesNotStopResizeOrKeys) {
+  TmuxPane pane;
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  StartDemo(pane);
+  ASSERT_TRUE(pane.WaitFor("Key=0000 Mod=00")) << pane.Capture();
+  pane.Raw("\xD0");
+  ASSERT_EQ(pane.Tmux("resize-window -t t -x 120 -y 30"), 0);
+  // Row 20 lies below the window: the desktop pattern across all 120 columns.
+  EXPECT_TRUE(pane.WaitFor("\n" + Repeat("░", 120) + "\n")) << pane.Capture();
+  pane.Literal("x");
+  EXPECT_TRUE(pane.WaitFor("Key=2D78 Mod=00")) << pane.Capture();
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+  EXPECT_EQ(ReadFile(pane.Dir() + "/before"), ReadFile(pane.Dir() + "/after"));
+}
+
+// The Linux console has 8 colours and only 64 colour pairs: the screen is still in
+// colour there, not in black and white.
+TEST(TerminalDriverE2E, EightColourConsoleWithSixtyFourPairsShowsColours) {
+  ASSERT_EQ(std::system("infocmp linux >/dev/null 2>&1"), 0) << "the linux terminfo entry is needed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  pane.Literal(std::string("TERM=linux ") + TV_DEMO_PATH + "; echo RUN\"\"-ENDED");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Key=0000 Mod=00")) << pane.Capture();
+  std::string styled = pane.Output("capture-pane -p -e -t t");
+  // The desktop's white background and the blue window (tmux writes each colour as its
+  // own SGR sequence); in black and white neither would be there.
+  EXPECT_NE(styled.find("\x1b[47m"), std::string::npos) << styled;
+  EXPECT_NE(styled.find("\x1b[44m"), std::string::npos) << styled;
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+}
+
+// The system call a process waits in, from /proc/<pid>/syscall ("running" while it
+// runs); poll and ppoll are 7 and 271 on x86-64.
+bool WaitsInPoll(const std::string& pid) {
+  std::string call = ReadFile("/proc/" + pid + "/syscall");
+  return call.rfind("7 ", 0) == 0 || call.rfind("271 ", 0) == 0;
+}
+
+// Without a terminal to read (stdin is not one) the program cannot take the keyboard,
+// but its loop still waits for input in poll instead of running flat out.
+TEST(TerminalDriverE2E, WithoutATerminalTheLoopStillWaits) {
+  TmuxPane pane;
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  pane.Literal("VELMORA_DEMO_PIDFILE=" + pane.Dir() + "/pid " + TV_DEMO_PATH +
+               " </dev/null; echo RUN\"\"-ENDED");
+  pane.Keys("Enter");
+  std::string pid;
+  for (int i = 0; i < 200 && pid.empty(); ++i) {
+    pid = ReadFile(pane.Dir() + "/pid");
+    if (pid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(pid.empty());
+  pid = pid.substr(0, pid.find('\n'));
+  bool waits = false;
+  for (int i = 0; i < 100 && !waits; ++i) {
+    waits = WaitsInPoll(pid);
+    if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(waits) << ReadFile("/proc/" + pid + "/syscall");
+  ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
+  EXPECT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+}
+
 }  // namespace
 }  // namespace velmora
