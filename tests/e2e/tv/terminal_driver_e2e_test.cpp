@@ -63,6 +63,17 @@ void StartDemo(const TmuxPane& pane) {
   pane.Keys("Enter");
 }
 
+// After the demo has ended: the terminal settings are as before, mouse reporting is
+// off, and the shell echoes what is typed again.
+void ExpectTerminalRestored(const TmuxPane& pane) {
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+  EXPECT_EQ(ReadFile(pane.Dir() + "/before"), ReadFile(pane.Dir() + "/after"));
+  EXPECT_EQ(pane.MouseModes(), "0 0\n");
+  pane.Literal("echo usable-again");
+  pane.Keys("Enter");
+  EXPECT_TRUE(pane.WaitFor("\nusable-again")) << pane.Capture();
+}
+
 TEST(TerminalDriverE2E, GlyphsKeysWindowCommandsAndTheTerminalAfterQuit) {
   ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "tmux is needed";
   TmuxPane pane(100, 30);
@@ -110,13 +121,7 @@ TEST(TerminalDriverE2E, GlyphsKeysWindowCommandsAndTheTerminalAfterQuit) {
   pane.Keys("F3");
   EXPECT_TRUE(pane.WaitFor(" Demo ")) << pane.Capture();
   pane.Keys("M-x");
-  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
-  EXPECT_EQ(ReadFile(pane.Dir() + "/before"), ReadFile(pane.Dir() + "/after"));
-  EXPECT_EQ(pane.MouseModes(), "0 0\n");
-  // The shell echoes what is typed again.
-  pane.Literal("echo usable-again");
-  pane.Keys("Enter");
-  EXPECT_TRUE(pane.WaitFor("\nusable-again")) << pane.Capture();
+  ExpectTerminalRestored(pane);
 }
 
 TEST(TerminalDriverE2E, PasteArrivesWholeAndSigtermRestoresTheTerminal) {
@@ -130,12 +135,7 @@ TEST(TerminalDriverE2E, PasteArrivesWholeAndSigtermRestoresTheTerminal) {
   std::string pid = ReadFile(pane.Dir() + "/pid");
   ASSERT_FALSE(pid.empty());
   ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
-  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
-  EXPECT_EQ(ReadFile(pane.Dir() + "/before"), ReadFile(pane.Dir() + "/after"));
-  EXPECT_EQ(pane.MouseModes(), "0 0\n");
-  pane.Literal("echo usable-again");
-  pane.Keys("Enter");
-  EXPECT_TRUE(pane.WaitFor("\nusable-again")) << pane.Capture();
+  ExpectTerminalRestored(pane);
 }
 
 // The window starts at screen cell (2,2), 48x8, below the one-row menu line.
