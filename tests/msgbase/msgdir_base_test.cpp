@@ -14,6 +14,7 @@
 #include "msgbase/memory_base.h"
 #include "msgbase/msgdir/msgdir_base.h"
 #include "msgbase/msgdir/msgdir_format.h"
+#include "msgbase/text_settings.h"
 #include "platform/fault_io.h"
 #include "platform/temp_dir_testutil.h"
 
@@ -487,7 +488,7 @@ TEST_F(MsgDirBaseTest, PersonalListTakesUnreadMessagesToTheUserNamesOnce) {
 
 TEST_F(MsgDirBaseTest, TheFactoryOpensANewAreaAtOnceWithTheZoneOfTheRun) {
   const std::string fresh = tmp_ / "netmail";
-  SetMsgDirDefaultZone(5);
+  CurrentMsgTextSettings().DefaultZone = 5;
   std::unique_ptr<MsgBase> base;
   ASSERT_TRUE(OpenOrCreateMsgBase("F" + fresh, base));
   PutFile(fresh + "/2.msg", ForeignMsg("A", "B", "t\r"));
@@ -497,7 +498,7 @@ TEST_F(MsgDirBaseTest, TheFactoryOpensANewAreaAtOnceWithTheZoneOfTheRun) {
   FidoAddr orig;
   base->GetOrig(orig);
   EXPECT_EQ(orig.zone, 5);
-  SetMsgDirDefaultZone(2);
+  CurrentMsgTextSettings().DefaultZone = 2;
   EXPECT_TRUE(CloseMsgBase(base));
 }
 

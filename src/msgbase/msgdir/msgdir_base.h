@@ -32,13 +32,6 @@
 
 namespace velmora {
 
-// The zone given to addresses read from a *.MSG header, which holds none: the zone of
-// the main own address, kept in the shared text settings (`DefaultZone`), which the
-// setup layer fills once its own addresses are loaded. NewMsgDirBase passes it to
-// every new base. 2 until it is set.
-void SetMsgDirDefaultZone(uint16_t zone);
-uint16_t MsgDirDefaultZone();
-
 class MsgDirBase final : public MsgBase {
  public:
   // `default_zone` is the zone given to every address read (the zone of the main own

@@ -7,11 +7,10 @@
 
 namespace velmora {
 
-void SetMsgDirDefaultZone(uint16_t zone) { CurrentMsgTextSettings().DefaultZone = zone; }
-uint16_t MsgDirDefaultZone() { return CurrentMsgTextSettings().DefaultZone; }
-
+// *.MSG headers hold no zone: every base gets the zone of the main own address, which
+// the setup layer puts into the shared text settings.
 std::unique_ptr<MsgBase> NewMsgDirBase() {
-  return std::unique_ptr<MsgBase>(new (std::nothrow) MsgDirBase(MsgDirDefaultZone()));
+  return std::unique_ptr<MsgBase>(new (std::nothrow) MsgDirBase(CurrentMsgTextSettings().DefaultZone));
 }
 
 }  // namespace velmora
