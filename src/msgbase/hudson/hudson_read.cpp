@@ -107,16 +107,15 @@ void HudsonBase::ReadHeader(bool) {
   text_loaded_ = false;
   addresses_known_ = false;
   last_error_ = 0;
+  const bool wanted = found_;  // a header to read, not a seek that found nothing
   int rc = found_ ? ReadHeldHeader() : kHudsonMsgMoved;
   if (rc == kHudsonMsgMoved && found_ && lock_count_ == 0) {
-    seen_ = HudsonStamp{};  // forces the index to be read again
-    const int32_t num = cur_num_;
+    seen_ = HudsonStamp{};  // forces the index to be read again; the number stays
     if (int again = RefreshIndex()) last_error_ = again;
-    SeekFirstFrom(num);
-    rc = found_ && cur_num_ == num ? ReadHeldHeader() : kHudsonMsgMoved;
+    rc = found_ ? ReadHeldHeader() : kHudsonMsgMoved;
   }
   if (rc) {
-    if (found_) last_error_ = rc;
+    if (wanted) last_error_ = rc;
     hdr_ = HudsonHeader{};  // nothing of another message shows through
     hdr_read_ = hdr_;
     return;
