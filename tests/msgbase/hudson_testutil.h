@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 #include "platform/temp_dir_testutil.h"
 
 namespace velmora::testing {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 #include "msgbase/hudson/hudson_errors.h"
 #include "platform/paths.h"
 

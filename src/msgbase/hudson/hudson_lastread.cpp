@@ -1,7 +1,7 @@
 // HudsonBase: lastread.bbs, one record of 200 words per user key (the user number);
 // word b - 1 of a record is the lastread number of board b. A file too short for a user
 // reads as 0 for every board; writing a user's word first makes the file long enough.
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 #include "core/fileio.h"
 #include "msgbase/hudson/hudson_base.h"
 #include "msgbase/hudson/hudson_errors.h"

@@ -2,7 +2,7 @@
 // texts, the addresses of netmail, and the personal count and scan.
 #include <algorithm>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "core/crc32.h"
 #include "core/strutil.h"
 #include "msgbase/hudson/hudson_base.h"
