@@ -35,8 +35,8 @@ const std::string& Directory() {
       hand.Add({.board = static_cast<uint8_t>(1 + i % kBoards),
                 .msg_attr = i % 50 == 7 ? uint8_t{1} : uint8_t{0},
                 .to = i % 3 ? "All" : "Ivan Petrov",
-                .from = "Sender " + std::to_string(i % 500),
-                .subject = "Subject " + std::to_string(i % 2000),
+                .from = testing::Numbered("Sender ", i % 500),
+                .subject = testing::Numbered("Subject ", i % 2000),
                 .text = "Line of text\r"});
     }
     hand.WriteTo(dir.path());

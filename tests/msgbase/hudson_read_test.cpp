@@ -171,7 +171,7 @@ TEST(HudsonRead, ThreeInterleavedBoardsWalkBothWaysAndSeekIntoGaps) {
     const uint8_t board = static_cast<uint8_t>(1 + i % 3);
     const bool deleted = i % 7 == 3;
     const uint16_t num = hand.Add({.board = board, .msg_attr = deleted ? uint8_t{1} : uint8_t{0},
-                                   .subject = "m" + std::to_string(i)});
+                                   .subject = testing::Numbered("m", i)});
     if (!deleted) live[board].push_back(num);
   }
   hand.WriteTo(dir.path());

@@ -46,6 +46,14 @@ inline std::string HudsonPath(int board, const std::string& dir) {
   return digits + dir;
 }
 
+// A text and a number, "m" and 7 giving "m7" (appended: GCC 12 at -O3 warns falsely
+// about "literal" + std::to_string inside large test bodies).
+inline std::string Numbered(std::string_view text, int n) {
+  std::string s(text);
+  s += std::to_string(n);
+  return s;
+}
+
 // Length byte, the characters, zeros up to the field's width.
 inline void PutPascal(ByteWriter& w, std::string_view s, size_t width) {
   const size_t n = s.size() < width ? s.size() : width;

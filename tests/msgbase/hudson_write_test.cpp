@@ -309,7 +309,7 @@ TEST(HudsonWrite, UpdatesOfOneBoardLeaveTheOthersByteForByte) {
   TempDir dir;
   HandHudsonBase hand;
   for (int i = 0; i < 12; ++i) {
-    hand.Add({.board = static_cast<uint8_t>(1 + i % 3), .subject = "s" + std::to_string(i),
+    hand.Add({.board = static_cast<uint8_t>(1 + i % 3), .subject = testing::Numbered("s", i),
               .text = std::string(static_cast<size_t>(100 * i), 'a' + static_cast<char>(i)) + "\r"});
   }
   hand.WriteTo(dir.path());
