@@ -167,6 +167,13 @@ class HudsonBase : public MsgBase {
   int ReadHeldHeader();
   int ReadStored(uint32_t record, int32_t num, HudsonHeader* stored);
 
+  // Composing an address: the header fields it goes to and the kludge of its point.
+  struct AddressFields {
+    size_t zone, net, node;
+    const char* point_kludge;
+  };
+  void SetAddress(const AddressFields& f, const FidoAddr& a, FidoAddr* kept);
+
   // Text.
   void LoadText();
   void LoadAddressKludges();

@@ -67,20 +67,24 @@ void HudsonBase::NewMsg() {
   text_loaded_ = false;
 }
 
+// The header holds the zone's low byte, net and node; a netmail point travels in a
+// kludge line of the text (TOPT for the destination, FMPT for the origin).
+void HudsonBase::SetAddress(const AddressFields& f, const FidoAddr& a, FidoAddr* kept) {
+  hdr_.SetByte(f.zone, static_cast<uint8_t>(a.zone));
+  hdr_.SetWord(f.net, a.net);
+  hdr_.SetWord(f.node, a.node);
+  *kept = a;
+  if (a.point != 0 && kind_ == AreaKind::kNet) PutLine(f.point_kludge + IntToStr(a.point));
+}
+
 void HudsonBase::SetDest(const FidoAddr& a) {
-  hdr_.SetByte(kHudsonHdrDestZone, static_cast<uint8_t>(a.zone));
-  hdr_.SetWord(kHudsonHdrDestNet, a.net);
-  hdr_.SetWord(kHudsonHdrDestNode, a.node);
-  dest_ = a;
-  if (a.point != 0 && kind_ == AreaKind::kNet) PutLine("\x01" "TOPT " + IntToStr(a.point));
+  SetAddress({kHudsonHdrDestZone, kHudsonHdrDestNet, kHudsonHdrDestNode, "\x01" "TOPT "}, a,
+             &dest_);
 }
 
 void HudsonBase::SetOrig(const FidoAddr& a) {
-  hdr_.SetByte(kHudsonHdrOrigZone, static_cast<uint8_t>(a.zone));
-  hdr_.SetWord(kHudsonHdrOrigNet, a.net);
-  hdr_.SetWord(kHudsonHdrOrigNode, a.node);
-  orig_ = a;
-  if (a.point != 0 && kind_ == AreaKind::kNet) PutLine("\x01" "FMPT " + IntToStr(a.point));
+  SetAddress({kHudsonHdrOrigZone, kHudsonHdrOrigNet, kHudsonHdrOrigNode, "\x01" "FMPT "}, a,
+             &orig_);
 }
 
 void HudsonBase::SetFrom(const std::string& name) {
