@@ -56,7 +56,8 @@ const std::vector<Case>& Cases() {
          auto other = testing::OpenHudsonBoard(dir, 200);  // nor does any other board
          EXPECT_EQ(other->GetMsgCount(false), 0);
        }},
-      {"lastread.bbs of 400 bytes: user 1 reads 0, writing user 1 makes 800", [](const TempDir& dir) {
+      {"lastread.bbs of 400 bytes: user 1 reads 0, writing user 1 makes 800",
+       [](const TempDir& dir) {
          HandHudsonBase hand;
          hand.WriteTo(dir.path());
          std::vector<uint8_t> lastread(400, 0);
@@ -104,7 +105,8 @@ const std::vector<Case>& Cases() {
          b->SetExportPending(true);
          ASSERT_EQ(b->SaveNewMsg(), 0);
          EXPECT_EQ(b->GetMsgNum(), 4);
-         EXPECT_EQ(testing::BaseFile(dir, "netmail.bbs"), (std::vector<uint8_t>{9, 0, 3, 0}));  // record 3
+         // Header record 3 after the entry that was there.
+         EXPECT_EQ(testing::BaseFile(dir, "netmail.bbs"), (std::vector<uint8_t>{9, 0, 3, 0}));
          EXPECT_FALSE(FileExists(dir / "echomail.bbs"));
          const auto h = testing::RawHeaderAt(testing::BaseFile(dir, "msghdr.bbs"), 3);
          EXPECT_EQ(h.msg_attr & 0x06, 0x06);  // netmail, unmoved outgoing

@@ -53,11 +53,14 @@ TEST(HudsonOpen, ConsistencyOfTheFiveFiles) {
          h.idx.push_back(0);
          h.toidx.push_back(0);
        }, {}, 0},
-      {"msginfo.bbs of 405 bytes", [](HandHudsonBase& h) { h.info.pop_back(); }, {}, kMsgBasePartial},
-      {"msginfo.bbs of 407 bytes", [](HandHudsonBase& h) { h.info.push_back(0); }, {}, kMsgBasePartial},
+      {"msginfo.bbs of 405 bytes", [](HandHudsonBase& h) { h.info.pop_back(); }, {},
+       kMsgBasePartial},
+      {"msginfo.bbs of 407 bytes", [](HandHudsonBase& h) { h.info.push_back(0); }, {},
+       kMsgBasePartial},
       {"a recipient entry too many",
        [](HandHudsonBase& h) { h.toidx.resize(h.toidx.size() + 36); }, {}, kMsgBasePartial},
-      {"a header too many", [](HandHudsonBase& h) { h.hdr.resize(h.hdr.size() + 187); }, {}, kMsgBasePartial},
+      {"a header too many", [](HandHudsonBase& h) { h.hdr.resize(h.hdr.size() + 187); }, {},
+       kMsgBasePartial},
       {"msgtxt.bbs missing", [](HandHudsonBase&) {}, {"msgtxt.bbs"}, kMsgBasePartial},
       {"only msginfo.bbs", [](HandHudsonBase&) {},
        {"msgtxt.bbs", "msghdr.bbs", "msgidx.bbs", "msgtoidx.bbs"}, kMsgBasePartial},
@@ -87,8 +90,9 @@ TEST(HudsonOpen, AnEmptyDirectoryGetsAFreshBase) {
   EXPECT_FALSE(b.Exists());
   ASSERT_EQ(b.Open(), 0);
   EXPECT_TRUE(b.Exists());
-  EXPECT_EQ(FilesIn(where), (std::vector<std::string>{"lastread.bbs", "msghdr.bbs", "msgidx.bbs",
-                                                      "msginfo.bbs", "msgtoidx.bbs", "msgtxt.bbs"}));
+  EXPECT_EQ(FilesIn(where),
+            (std::vector<std::string>{"lastread.bbs", "msghdr.bbs", "msgidx.bbs", "msginfo.bbs",
+                                      "msgtoidx.bbs", "msgtxt.bbs"}));
   std::vector<uint8_t> fresh(406, 0);
   fresh[0] = 1;  // LowMsg 1, HighMsg 0, no messages
   EXPECT_EQ(HandHudsonBase::GetBytes(where + "/msginfo.bbs"), fresh);

@@ -60,7 +60,8 @@ class RandomRun {
       ScopedFileIo use(faulty);
       what = Update(board, b);
     }
-    return what + (fault ? " (write " + std::to_string(faulty.Failures(IoOp::kWrite)) + " failed)" : "");
+    if (!fault) return what;
+    return what + " (write " + std::to_string(faulty.Failures(IoOp::kWrite)) + " failed)";
   }
 
   void CheckAgainstModel() {

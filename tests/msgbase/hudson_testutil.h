@@ -250,7 +250,7 @@ inline std::vector<std::string> CheckHudsonBase(const std::string& dir) {
     if (to != want) fail(at + "recipient entry '" + to + "' instead of '" + want + "'");
     if (h.num > WordAt(b.info, 2)) fail(at + "number above HighMsg");
     if (h.board < 1 || h.board > 200) continue;
-    if (h.num <= last[h.board]) fail(at + "numbers do not ascend in board " + std::to_string(h.board));
+    if (h.num <= last[h.board]) fail(at + Numbered("numbers do not ascend in board ", h.board));
     last[h.board] = h.num;
     if ((size_t{h.start} + h.blocks) * 256 > b.txt.size()) fail(at + "text past msgtxt.bbs");
     if (!deleted) ++live[h.board];
@@ -266,16 +266,6 @@ inline std::vector<std::string> CheckHudsonBase(const std::string& dir) {
   }
   if (WordAt(b.info, 4) != total) fail("TotalMsgs differs from the live headers");
   return bad;
-}
-
-// The live messages of one board as (number, record) in header order.
-inline std::vector<std::pair<uint16_t, size_t>> LiveOnBoard(const HandHudsonBase& b, uint8_t board) {
-  std::vector<std::pair<uint16_t, size_t>> out;
-  for (size_t r = 0; r < b.hdr.size() / 187; ++r) {
-    const RawHudsonHeader h = RawHeaderAt(b.hdr, r);
-    if (h.board == board && !(h.msg_attr & 0x01)) out.emplace_back(h.num, r);
-  }
-  return out;
 }
 
 }  // namespace velmora::testing

@@ -310,7 +310,8 @@ TEST(HudsonWrite, UpdatesOfOneBoardLeaveTheOthersByteForByte) {
   HandHudsonBase hand;
   for (int i = 0; i < 12; ++i) {
     hand.Add({.board = static_cast<uint8_t>(1 + i % 3), .subject = testing::Numbered("s", i),
-              .text = std::string(static_cast<size_t>(100 * i), 'a' + static_cast<char>(i)) + "\r"});
+              .text = std::string(static_cast<size_t>(100 * i), static_cast<char>('a' + i)) +
+                      "\r"});
   }
   hand.WriteTo(dir.path());
   auto b = testing::OpenHudsonBoard(dir, 2);
@@ -329,7 +330,9 @@ TEST(HudsonWrite, UpdatesOfOneBoardLeaveTheOthersByteForByte) {
     const auto h = RawHeaderAt(hand.hdr, r);
     if (h.board == 2) continue;
     auto same = [](const std::vector<uint8_t>& x, const std::vector<uint8_t>& y, size_t at,
-                   size_t n) { return std::equal(x.begin() + at, x.begin() + at + n, y.begin() + at); };
+                   size_t n) {
+      return std::equal(x.begin() + at, x.begin() + at + n, y.begin() + at);
+    };
     EXPECT_TRUE(same(hand.hdr, after.hdr, r * 187, 187)) << r;
     EXPECT_TRUE(same(hand.idx, after.idx, r * 3, 3)) << r;
     EXPECT_TRUE(same(hand.toidx, after.toidx, r * 36, 36)) << r;

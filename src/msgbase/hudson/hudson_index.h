@@ -24,7 +24,9 @@ class HudsonIndex {
   void Clear();
 
   uint32_t records() const { return static_cast<uint32_t>(raw_.size() / kHudsonIdxSize); }
-  HudsonIdxRecord At(uint32_t record) const { return ParseHudsonIdx(&raw_[record * kHudsonIdxSize]); }
+  HudsonIdxRecord At(uint32_t record) const {
+    return ParseHudsonIdx(&raw_[record * kHudsonIdxSize]);
+  }
 
   // The board's live messages, by number.
   size_t count() const { return board_recs_.size(); }

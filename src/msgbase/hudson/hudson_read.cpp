@@ -123,7 +123,9 @@ void HudsonBase::ReadHeader(bool) {
   Hold(hdr_rec_, static_cast<uint16_t>(cur_num_));
 }
 
-std::string HudsonBase::GetFrom() { return ToLocal(hdr_.Text(kHudsonHdrWhoFrom, kHudsonNameWidth)); }
+std::string HudsonBase::GetFrom() {
+  return ToLocal(hdr_.Text(kHudsonHdrWhoFrom, kHudsonNameWidth));
+}
 std::string HudsonBase::GetTo() { return ToLocal(hdr_.Text(kHudsonHdrWhoTo, kHudsonNameWidth)); }
 std::string HudsonBase::GetSubj() {
   return ToLocal(hdr_.Text(kHudsonHdrSubject, kHudsonSubjectWidth));

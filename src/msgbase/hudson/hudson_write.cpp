@@ -211,7 +211,8 @@ int HudsonBase::SaveUnderLock() {
   if (int rc = AppendComposedText(undo)) return rc;
   if (int rc = WriteRecords(undo, record, hdr_, nullptr)) return rc;
   if (listed) {
-    const std::string_view list = kind_ == AreaKind::kNet ? kHudsonNetListFile : kHudsonEchoListFile;
+    const std::string_view list =
+        kind_ == AreaKind::kNet ? kHudsonNetListFile : kHudsonEchoListFile;
     if (int rc = undo.AppendToList(list, static_cast<uint16_t>(record))) return rc;
   }
   HudsonInfo counted = info_;
