@@ -1,0 +1,77 @@
+// Sorting the collected nodelist entries into the two index files; see
+// nodelist_index_build.h.
+#include "nodelist/nodelist_index_build.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/byteorder.h"
+#include "core/strutil.h"
+#include "nodelist/index_name.h"
+#include "nodelist/nodelist_format.h"
+
+namespace velmora {
+bool NodeIndexBuilder::Add(const FidoAddr& addr, std::string_view index_name,
+                           uint32_t line_offset, size_t file_no) {
+  if (line_offset >= kMaxLineOffset || file_no >= kMaxNodelistFiles) return false;
+  const std::string_view name = index_name.substr(0, kMaxText);
+  const std::string key = NameSortKey(name);
+  if (key.empty() || key[0] < 'A' || key[0] > 'Z') return false;
+  Entry e{addr, static_cast<uint32_t>(arena_.size()), line_offset,
+          static_cast<uint32_t>(entries_.size()), static_cast<uint8_t>(name.size()),
+          static_cast<uint8_t>(file_no)};
+  arena_ += name;
+  arena_ += key;
+  entries_.push_back(e);
+  return true;
+}
+
+void NodeIndexBuilder::Truncate(size_t count) {
+  if (count >= entries_.size()) return;
+  arena_.resize(entries_[count].name_pos);
+  entries_.resize(count);
+}
+
+std::string_view NodeIndexBuilder::NameOf(const Entry& e) const {
+  return std::string_view(arena_).substr(e.name_pos, e.name_len);
+}
+
+std::string_view NodeIndexBuilder::KeyOf(const Entry& e) const {
+  return std::string_view(arena_).substr(e.name_pos + e.name_len, e.name_len);
+}
+
+void NodeIndexBuilder::SortByName() {
+  std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+    if (const int c = CompareNameKeys(KeyOf(a), KeyOf(b)); c != 0) return c < 0;
+    if (a.offset != b.offset) return a.offset < b.offset;
+    return a.seq < b.seq;
+  });
+  auto same = [this](const Entry& a, const Entry& b) {
+    return a.offset == b.offset && KeyOf(a) == KeyOf(b);
+  };
+  entries_.erase(std::unique(entries_.begin(), entries_.end(), same), entries_.end());
+}
+
+void NodeIndexBuilder::Build(std::vector<uint8_t>& names, std::vector<uint8_t>& addrs) {
+  SortByName();
+  ByteWriter ncn;
+  std::vector<std::pair<uint64_t, uint32_t>> by_addr;
+  by_addr.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    WriteNodeNameRecord(ncn, NodeNameRecord{e.offset, e.file_no, e.addr,
+                                            std::string(NameOf(e))});
+    by_addr.emplace_back(AddrOrderKey(e.addr), static_cast<uint32_t>(i));
+  }
+  entries_.clear();
+  entries_.shrink_to_fit();
+  arena_.clear();
+  arena_.shrink_to_fit();
+  std::sort(by_addr.begin(), by_addr.end());
+  ByteWriter nca;
+  for (const auto& [key, record] : by_addr) nca.U32(record);
+  names = ncn.Take();
+  addrs = nca.Take();
+}
+
+}  // namespace velmora
