@@ -6,11 +6,9 @@
 #include <utility>
 
 #include "core/strutil.h"
-#include "nodelist/index_name.h"
 #include "nodelist/nodelist.h"
 #include "nodelist/nodelist_format.h"
 #include "nodelist/nodelist_index_build.h"
-#include "nodelist/nodelist_text.h"
 #include "platform/dir_list.h"
 #include "platform/paths.h"
 
@@ -149,24 +147,7 @@ bool Nodelist::CompileFile(const std::string& name, NodeIndexBuilder& builder,
   uint32_t time = 0;
   (void)GetPackedFileTime(path, &time);
   const size_t file_no = nodelist_files_.size();
-  if (file_no < kMaxNodelistFiles) {
-    const size_t mark = builder.size();
-    NodelistLineReader lines(file);
-    NodelistAddressWalker walk;
-    NodelistEntry entry;
-    std::string line;
-    int64_t offset = 0;
-    while (lines.Next(line, offset)) {
-      if (walk.Take(line, entry) && offset < kMaxLineOffset) {
-        (void)builder.Add(entry.Addr, IndexName(entry.SysopField),
-                          static_cast<uint32_t>(offset), file_no);
-      }
-    }
-    if (lines.failed()) {
-      builder.Truncate(mark);
-      return false;
-    }
-  }
+  if (file_no < kMaxNodelistFiles && !builder.AddFile(file, file_no)) return false;
   nodelist_files_.push_back(name);
   ncl += NodeFileLine(name, time);
   return true;

@@ -2,7 +2,7 @@
 // them into the bytes of velmora.ncn (name order) and velmora.nca (address order).
 //
 //   NodeIndexBuilder b;
-//   b.Add(addr, IndexName(sysop_field), line_offset, file_no);
+//   b.AddFile(nodelist_file, file_no);   // or b.Add(addr, index_name, offset, file_no)
 //   std::vector<uint8_t> ncn, nca;
 //   b.Build(ncn, nca);
 //
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/fidoaddr.h"
+#include "core/fileio.h"
 
 namespace velmora {
 
@@ -32,9 +33,12 @@ class NodeIndexBuilder {
   bool Add(const FidoAddr& addr, std::string_view index_name, uint32_t line_offset,
            size_t file_no);
 
+  // Collects the entries of every line of an open nodelist file (record size 1) from
+  // its current position on; false when a read failed, and then none of the file's
+  // entries are kept.
+  bool AddFile(FileRecord& file, size_t file_no);
+
   size_t size() const { return entries_.size(); }
-  // Drops the entries from position `count` on (those of a file that failed to read).
-  void Truncate(size_t count);
 
   // The sorted index: 47-byte name records and 4-byte record numbers. The entries are
   // used up.
@@ -42,6 +46,7 @@ class NodeIndexBuilder {
 
  private:
   struct Entry {
+    uint64_t prefix;     // the first 8 bytes of the folded key, big-endian, zero-padded
     FidoAddr addr;
     uint32_t name_pos;   // in arena_: the name, then its folded key of the same length
     uint32_t offset;
@@ -49,6 +54,8 @@ class NodeIndexBuilder {
     uint8_t name_len;
     uint8_t file_no;
   };
+  // Drops the entries from position `count` on.
+  void Truncate(size_t count);
   std::string_view KeyOf(const Entry& e) const;
   std::string_view NameOf(const Entry& e) const;
   void SortByName();

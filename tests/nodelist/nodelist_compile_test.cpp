@@ -18,6 +18,7 @@ namespace velmora {
 namespace {
 
 using testing::IndexedNode;
+using testing::LineStarts;
 using testing::MakeNodelist;
 using testing::NodelistDir;
 using testing::RecordsInNameOrder;
@@ -79,17 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"a field that is not a number counts as 0",
                     "Zone,2,Z,L,Zed,1,300\r\nHost,abc,H,L,Hal,1,300\r\n,70000,N,L,Ned,1,300\r\n",
                     {{"2:0/0", "Hal"}, {"2:0/0", "Ned"}, {"2:2/0", "Zed"}}}));
-
-// The line starts of a text: after CR LF, LF or a lone CR.
-std::vector<size_t> LineStarts(const std::string& text) {
-  std::vector<size_t> starts{0};
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-      starts.push_back(i + 1);
-    }
-  }
-  return starts;
-}
 
 TEST(NodelistCompile, OffsetsAreTheRealLineStartsWhateverTheLineEnds) {
   const std::string long_flags = "XA," + std::string(300, 'f');
@@ -196,12 +186,6 @@ TEST(NodelistCompile, FilesBeyondTheFileNumberAreListedButNotIndexed) {
   // The index stays valid: the next start does not compile again.
   EXPECT_FALSE(MakeNodelist(dir.path(), masks).compiled);
 }
-
-}  // namespace
-}  // namespace velmora
-
-namespace velmora {
-namespace {
 
 // More records than 16-bit record numbers can count: the address file holds 32-bit
 // numbers and every record is found by its address.

@@ -223,7 +223,8 @@ TEST(LookupFold, EveryNameIsFoundUnderTheIndexFold) {
   for (const std::string& m : middles) {
     for (const char* tail : {"", "b", "\xe1"}) {
       text += "," + std::to_string(node++) + ",S,L,Ivan_Sm" + m + tail + ",1,300\r\n";
-      text += "," + std::to_string(node++) + ",S,L,\x88\xa2" + m + tail + "_S" + m + "ith,1,300\r\n";
+      text += "," + std::to_string(node++) + ",S,L,\x88\xa2" + m + tail + "_S" + m +
+              "ith,1,300\r\n";
     }
   }
   NodelistDir dir;

@@ -15,22 +15,12 @@
 namespace velmora {
 namespace {
 
+using testing::LineStarts;
 using testing::MakeNodelist;
 using testing::NodelistDir;
 
 std::string RealList() {
   return testing::GetFile(std::string(VELMORA_SHARED_DIR) + "/fixtures/nodelist/NODELIST.122");
-}
-
-// The byte offset of every line start, after LF or after CR not followed by LF.
-std::vector<size_t> LineStarts(const std::string& text) {
-  std::vector<size_t> starts{0};
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-      starts.push_back(i + 1);
-    }
-  }
-  return starts;
 }
 
 // Counted straight from the text: lines that are not comments and not Boss lines, whose

@@ -48,6 +48,18 @@ inline bool SetLocalFileTime(const std::string& path, int year, int month, int d
   return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
+// The byte offset of every line start of a text: 0, and after each LF and each CR that
+// no LF follows.
+inline std::vector<size_t> LineStarts(const std::string& text) {
+  std::vector<size_t> starts{0};
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+      starts.push_back(i + 1);
+    }
+  }
+  return starts;
+}
+
 // One record of the index as the lookups load it.
 struct IndexedNode {
   std::string addr;   // AddrToStr
