@@ -26,6 +26,7 @@ uint64_t KeyPrefix(std::string_view key) {
 }
 
 }  // namespace
+
 bool NodeIndexBuilder::Add(const FidoAddr& addr, std::string_view index_name,
                            uint32_t line_offset, size_t file_no) {
   if (line_offset >= kMaxLineOffset || file_no >= kMaxNodelistFiles) return false;
