@@ -34,7 +34,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 #include "core/fidoaddr.h"
 
 namespace velmora {

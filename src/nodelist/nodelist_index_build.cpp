@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 #include "core/strutil.h"
 #include "nodelist/index_name.h"
 #include "nodelist/nodelist_format.h"

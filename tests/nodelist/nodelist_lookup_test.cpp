@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "nodelist/index_name.h"
 #include "nodelist/nodelist.h"
 #include "nodelist_testutil.h"
