@@ -222,9 +222,15 @@ TEST(LookupFold, EveryNameIsFoundUnderTheIndexFold) {
   int node = 1;
   for (const std::string& m : middles) {
     for (const char* tail : {"", "b", "\xe1"}) {
-      text += "," + std::to_string(node++) + ",S,L,Ivan_Sm" + m + tail + ",1,300\r\n";
-      text += "," + std::to_string(node++) + ",S,L,\x88\xa2" + m + tail + "_S" + m +
-              "ith,1,300\r\n";
+      // Appended piece by piece: GCC 12 at -O3 warns falsely about "," + std::string.
+      const std::string names[] = {"Ivan_Sm" + m + tail, "\x88\xa2" + m + tail + "_S" + m + "ith"};
+      for (const std::string& name : names) {
+        text += ',';
+        text += std::to_string(node++);
+        text += ",S,L,";
+        text += name;
+        text += ",1,300\r\n";
+      }
     }
   }
   NodelistDir dir;
