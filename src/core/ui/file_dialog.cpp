@@ -126,10 +126,10 @@ bool FileDialog::ReadDirectory(const std::string& dir) {
   files_ = std::move(files);
   dirs_ = std::move(dirs);
   dir_ = dir;
-  reading_ = true;
+  ownChange_ = true;
   fileList->SetEntries(&files_);
   dirList->SetEntries(&dirs_);
-  reading_ = false;
+  ownChange_ = false;
   return true;
 }
 
@@ -180,12 +180,15 @@ void FileDialog::EnterMask(const std::string& dir, const std::string& mask) {
   SetNameText(first != nullptr ? first->name + "/" + Mask() : Mask());
   bool lineSelected = current == nameLine;
   DrawView();
+  // The list taking the focus here leaves the name line as just set.
+  ownChange_ = true;
   if (lineSelected) (files_.empty() ? dirList : fileList)->Select();
+  ownChange_ = false;
 }
 
 void FileDialog::FollowFileList() {
   const FileEntry* entry = fileList->FocusedEntry();
-  if (reading_ || entry == nullptr) return;
+  if (ownChange_ || entry == nullptr) return;
   SetNameText(entry->name);
   infoPane->SetEntry(entry, FileInfoPane::kShowFile);
 }
@@ -193,7 +196,7 @@ void FileDialog::FollowFileList() {
 void FileDialog::FollowDirList() {
   const FileEntry* entry = dirList->FocusedEntry();
   // An empty list leaves the name line as it is.
-  if (reading_ || entry == nullptr) return;
+  if (ownChange_ || entry == nullptr) return;
   SetNameText(entry->name + "/" + Mask());
   infoPane->SetEntry(entry, FileInfoPane::kShowDirectory);
 }

@@ -57,6 +57,8 @@ class FileListViewer : public TListViewer {
   void FocusItem(int item) override;
   // cmOK to the dialog, unless the list is empty.
   void SelectItem(int item) override;
+  // Receiving the focus tells the dialog too, so that the name line shows the entry.
+  void SetState(uint16_t aState, bool enable) override;
   uint32_t StreamType() const override { return 0; }
 
   // Shows the entries (owned by the dialog) from the first one.
@@ -155,7 +157,8 @@ class FileDialog : public TDialog {
   std::string dir_;
   std::string chosen_;
   std::string chosenDir_;
-  bool reading_ = false;
+  // Set while the dialog itself refills or focuses the lists: they leave the name line.
+  bool ownChange_ = false;
 };
 
 // Shows the error box of a file or directory that cannot be opened (language string 0).

@@ -63,6 +63,11 @@ void FileListViewer::FocusItem(int item) {
   if (onFocus) onFocus();
 }
 
+void FileListViewer::SetState(uint16_t aState, bool enable) {
+  TListViewer::SetState(aState, enable);
+  if (aState == sfFocused && enable && onFocus) onFocus();
+}
+
 void FileListViewer::SelectItem(int) {
   if (range > 0) message(owner, evCommand, cmOK, nullptr);
 }
