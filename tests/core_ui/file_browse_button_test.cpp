@@ -14,7 +14,7 @@
 #include "platform/paths.h"
 #include "platform/temp_dir_testutil.h"
 #include "tv/dialog.h"
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 namespace {

@@ -12,7 +12,7 @@
 #include "core_ui/widget_testutil.h"
 #include "tv/dialog.h"
 #include "tv/menuview.h"
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 namespace {

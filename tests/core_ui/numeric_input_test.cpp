@@ -14,7 +14,7 @@
 #include "tv/button.h"
 #include "tv/dialog.h"
 #include "tv/label.h"
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/ui/resource.h"
 #include "core/ui/ui_commands.h"
-#include "tv/formatstr.h"
+#include "tv/base/formatstr.h"
 #include "tv/program.h"
 
 namespace velmora {

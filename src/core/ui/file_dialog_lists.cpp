@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "core/resid.h"
 #include "core/ui/file_dialog.h"
 #include "core/ui/resource.h"

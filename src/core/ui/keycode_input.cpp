@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/keylayout.h"
+#include "tv/base/keylayout.h"
 #include "tv/menuview.h"
 
 namespace velmora {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "tv/group.h"
 
 namespace velmora {

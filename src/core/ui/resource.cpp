@@ -14,11 +14,11 @@
 #include "core/ui/menus.h"
 #include "core/ui/numeric_input.h"
 #include "core/ui/ui_paths.h"
+#include "tv/base/stream.h"
+#include "tv/base/stringlist.h"
 #include "tv/dialog_registry.h"
 #include "tv/msgbox.h"
 #include "tv/program.h"
-#include "tv/stream.h"
-#include "tv/stringlist.h"
 
 namespace velmora {
 
