@@ -31,6 +31,8 @@ constexpr uint8_t kLngHelpButton = 23;
 constexpr uint8_t kLngDirectoriesLabel = 67;
 constexpr uint8_t kLngFilesLabel = 68;
 constexpr uint8_t kLngNameLabel = 69;
+// The width of each list.
+constexpr int kListWidth = 14;
 // The third button acts on nothing.
 constexpr uint16_t kNoCommand = 0;
 
@@ -93,23 +95,25 @@ void FileDialog::BuildControls(const std::string& okText) {
   Insert(nameLine);
   AddLabel(this, 2, 2, LangStr(kLngNameLabel), nameLine);
   Insert(new THistory(TRect(31, 3, 34, 4), nameLine, kHistoryId));
-  auto* fileBar = new TScrollBar(TRect(17, 6, 18, 15));
-  Insert(fileBar);
-  fileList = new FileListViewer(TRect(3, 6, 17, 15), fileBar, FileListViewer::kFiles);
+  fileList = AddList(3, FileListViewer::kFiles, LangStr(kLngFilesLabel));
   fileList->onFocus = [this] { FollowFileList(); };
-  Insert(fileList);
-  AddLabel(this, 2, 5, LangStr(kLngFilesLabel), fileList);
-  auto* dirBar = new TScrollBar(TRect(34, 6, 35, 15));
-  Insert(dirBar);
-  dirList = new FileListViewer(TRect(20, 6, 34, 15), dirBar, FileListViewer::kDirectories);
+  dirList = AddList(20, FileListViewer::kDirectories, LangStr(kLngDirectoriesLabel));
   dirList->onFocus = [this] { FollowDirList(); };
-  Insert(dirList);
-  AddLabel(this, 19, 5, LangStr(kLngDirectoriesLabel), dirList);
   Insert(new TButton(TRect(35, 3, 45, 5), okText, cmOK, bfDefault));
   Insert(new TButton(TRect(35, 6, 45, 8), LangStr(lngCancel), cmCancel, bfNormal));
   Insert(new TButton(TRect(35, 9, 45, 11), LangStr(kLngHelpButton), kNoCommand, bfNormal));
   infoPane = new FileInfoPane(TRect(1, 16, 46, 18));
   Insert(infoPane);
+}
+
+FileListViewer* FileDialog::AddList(int x, int kind, const std::string& label) {
+  // Rows 6-14, its scroll bar in the column right of it, its label above.
+  auto* bar = new TScrollBar(TRect(x + kListWidth, 6, x + kListWidth + 1, 15));
+  Insert(bar);
+  auto* list = new FileListViewer(TRect(x, 6, x + kListWidth, 15), bar, kind);
+  Insert(list);
+  AddLabel(this, x - 1, 5, label, list);
+  return list;
 }
 
 bool FileDialog::ReadDirectory(const std::string& dir) {

@@ -139,6 +139,8 @@ class FileDialog : public TDialog {
 
  private:
   void BuildControls(const std::string& okText);
+  // One of the two lists at column x, with its scroll bar and label.
+  FileListViewer* AddList(int x, int kind, const std::string& label);
   // Lists `dir` (an absolute path); false, with nothing changed, when it cannot be opened.
   bool ReadDirectory(const std::string& dir);
   // cmOK: a file name ends the dialog, a directory or a mask shows that directory.
