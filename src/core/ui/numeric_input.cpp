@@ -48,7 +48,9 @@ std::string HexText(int32_t value) {
     digits.insert(digits.begin(), kDigits[magnitude & 15]);
     magnitude >>= 4;
   } while (magnitude != 0);
-  return (value < 0 ? "-$" : "$") + digits;
+  std::string text(value < 0 ? "-$" : "$");
+  text += digits;
+  return text;
 }
 
 bool ReadInt32(std::string_view text, int32_t& value) {
@@ -62,7 +64,7 @@ NumericInput::NumericInput(const TRect& bounds, int aMaxLen, int32_t aMin, int32
                            uint32_t aFlags)
     : TInputLine(bounds, aMaxLen), flags(aFlags), min(aMin), max(aMax) {
   if (flags & kNumShowHex) flags |= kNumHexAllowed;
-  if (flags & kNumEmptyIsZero) data = "0";
+  if (flags & kNumEmptyIsZero) data.assign(1, '0');
   // The dialog asks this line before the focus leaves it, whatever moves the focus.
   options |= ofValidate;
 }
@@ -83,19 +85,30 @@ void NumericInput::SetData(const void* rec) {
 }
 
 bool NumericInput::CheckValue() {
-  if ((flags & kNumEmptyIsZero) && data.empty()) data = "0";
+  if ((flags & kNumEmptyIsZero) && data.empty()) data.assign(1, '0');
   int32_t value = 0;
   return ReadInt32(data, value) && value >= min && value <= max;
 }
 
 std::string NumericInput::RangeMessage() const {
+  // Appended piece by piece: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+  // a literal + string chain.
   auto bound = [this](int32_t v) {
     std::string text = DecimalText(v);
-    if (flags & kNumHexAllowed) text += "(" + HexText(v) + ")";
+    if (flags & kNumHexAllowed) {
+      text += '(';
+      text += HexText(v);
+      text += ')';
+    }
     return text;
   };
-  return "\"" + LabelTextOf(this) + "\"\r\nValue not within range " + bound(min) + " to " +
-         bound(max);
+  std::string message(1, '"');
+  message += LabelTextOf(this);
+  message += "\"\r\nValue not within range ";
+  message += bound(min);
+  message += " to ";
+  message += bound(max);
+  return message;
 }
 
 void NumericInput::RangeError() {

@@ -16,7 +16,11 @@ constexpr char kLeftCell = '\xB1';  // medium shade
 // The status text before the first Update: blanks, centred.
 constexpr size_t kStatusBlanks = 26;
 
-std::string Centred(std::string_view text) { return std::string(1, kCenterChar) + std::string(text); }
+std::string Centred(std::string_view text) {
+  std::string line(1, kCenterChar);
+  line += text;
+  return line;
+}
 
 }  // namespace
 
