@@ -94,16 +94,20 @@ TEST_F(BrowseButton, ANameLongerThanTheLineIsNotWrittenCut) {
 }
 
 TEST_F(BrowseButton, ADirectoryIsWrittenAbsoluteAndTheProcessStaysWhereItWas) {
-  WidgetApp h;
-  BrowseDialog bd(h, 80, kBrowseDirectory);
-  h.driver->PushClick(bd.button->MakeGlobal({1, 0}));
-  TypeText(*h.driver, tmp / "palettes/../palettes/");
-  h.driver->PushKey(kbEnter);
-  h.driver->PushKey(kbEsc);
-  h.app->deskTop->ExecView(bd.dialog);
-  EXPECT_EQ(bd.line->data, tmp / "palettes");
-  EXPECT_EQ(CurrentDirectory(), start);
-  delete bd.dialog;
+  struct Case { std::string typed, line; };
+  const Case cases[] = {{tmp / "palettes/../palettes/", tmp / "palettes"}, {".", start}};
+  for (const Case& c : cases) {
+    WidgetApp h;
+    BrowseDialog bd(h, 80, kBrowseDirectory);
+    h.driver->PushClick(bd.button->MakeGlobal({1, 0}));
+    TypeText(*h.driver, c.typed);
+    h.driver->PushKey(kbEnter);
+    h.driver->PushKey(kbEsc);
+    h.app->deskTop->ExecView(bd.dialog);
+    EXPECT_EQ(bd.line->data, c.line) << c.typed;
+    EXPECT_EQ(CurrentDirectory(), start);
+    delete bd.dialog;
+  }
 }
 
 TEST_F(BrowseButton, CancellingLeavesTheLineAlone) {

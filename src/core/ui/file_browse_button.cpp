@@ -83,11 +83,15 @@ void FileBrowseButton::Browse() {
 }
 
 std::string FileBrowseButton::ChooseDirectory() {
-  CurrentDirectoryKeeper keep;
-  TChDirDialog dialog(cdNormal, kBrowseDirHistoryId);
-  if (RunModal(&dialog) != cmOK) return std::string();
-  // The dialog has made its choice current; the keeper goes back when this returns.
-  return CurrentDirectory();
+  std::string typed;
+  {
+    CurrentDirectoryKeeper keep;
+    TChDirDialog dialog(cdNormal, kBrowseDirHistoryId);
+    if (RunModal(&dialog) != cmOK) return std::string();
+    typed = dialog.dirInput->data;
+  }  // the dialog made its choice current; the process is back where it was
+  // The same absolute name the dialog went to (as typed, symbolic links kept).
+  return ExpandDirectory(typed);
 }
 
 std::string FileBrowseButton::ChooseFile() {
