@@ -152,21 +152,9 @@ TEST_F(BrowseButton, StoredAsTheViewTheLinkThenTheMode) {
       0x02, 0x00, 0x00, 0x00,              // Mode
   };
   OnePeer peers(&line);
-  TMemoryStream out;
-  {
-    PeerScope scope(out, peers);
-    out.Put(&button);
-  }
-  EXPECT_EQ(out.Bytes(), expected);
-  TMemoryStream in(expected);
-  std::unique_ptr<FileBrowseButton> back;
-  {
-    PeerScope scope(in, peers);
-    back.reset(in.Get<FileBrowseButton>());
-    scope.Resolve();
-  }
+  std::unique_ptr<FileBrowseButton> back =
+      testing::StoreAndLoadBack<FileBrowseButton>(button, expected, &peers);
   ASSERT_TRUE(back != nullptr);
-  EXPECT_EQ(in.Status(), stOk);
   EXPECT_EQ(back->link, &line);
   EXPECT_EQ(back->mode, kBrowseDirectory);
 }

@@ -173,13 +173,8 @@ TEST(KeyCodeInput, StoredAsAPlainInputLineUnderItsOwnNumber) {
       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // positions and selection
       0, 0, 0, 0,                                      // no validator
   };
-  TMemoryStream out;
-  out.Put(&line);
-  EXPECT_EQ(out.Bytes(), expected);
-  TMemoryStream in(expected);
-  std::unique_ptr<KeyCodeInput> back(in.Get<KeyCodeInput>());
+  std::unique_ptr<KeyCodeInput> back = testing::StoreAndLoadBack<KeyCodeInput>(line, expected);
   ASSERT_TRUE(back != nullptr);
-  EXPECT_EQ(in.Status(), stOk);
   EXPECT_EQ(back->data, "7681");
   EXPECT_EQ(back->maxLen, 5);
 }

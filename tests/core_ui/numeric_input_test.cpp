@@ -222,13 +222,8 @@ TEST(NumericInputStream, StoredAsTheInputLineThenFlagsMinMax) {
       0xFB, 0xFF, 0xFF, 0xFF,                          // Min -5
       0x2C, 0x01, 0x00, 0x00,                          // Max 300
   };
-  TMemoryStream out;
-  out.Put(&line);
-  EXPECT_EQ(out.Bytes(), expected);
-  TMemoryStream in(expected);
-  std::unique_ptr<NumericInput> back(in.Get<NumericInput>());
+  std::unique_ptr<NumericInput> back = testing::StoreAndLoadBack<NumericInput>(line, expected);
   ASSERT_TRUE(back != nullptr);
-  EXPECT_EQ(in.Status(), stOk);
   EXPECT_EQ(back->flags, kNumHexAllowed);
   EXPECT_EQ(back->min, -5);
   EXPECT_EQ(back->max, 300);

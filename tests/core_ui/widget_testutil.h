@@ -1,10 +1,13 @@
 // Helpers for the widget tests: a headless driver that keeps every screen it is shown
 // (so a test can read a box that is gone by the end), an application that runs a hook
 // whenever it is idle (where the real program does its idle work), typing a text as
-// key presses, and the resource files of the build.
+// key presses, the resource files of the build, and a stored-form round trip.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +17,7 @@
 #include "core/ui/resource.h"
 #include "core/ui/ui_paths.h"
 #include "tv/application.h"
+#include "tv/base/stream.h"
 #include "tv/drivers/headless_driver.h"
 #include "tv/keys.h"
 
@@ -79,5 +83,29 @@ class BuiltResources {
   BuiltResources(const BuiltResources&) = delete;
   BuiltResources& operator=(const BuiltResources&) = delete;
 };
+
+// Stores `obj` (within the peer index `peers`, when given) and expects exactly
+// `expected`; then loads `expected` back as a T, which it returns (nullptr, with a
+// failure, when the stream refused it).
+template <class T>
+std::unique_ptr<T> StoreAndLoadBack(const TObject& obj, const std::vector<uint8_t>& expected,
+                                    const PeerIndex* peers = nullptr) {
+  TMemoryStream out;
+  {
+    std::unique_ptr<PeerScope> scope(peers != nullptr ? new PeerScope(out, *peers) : nullptr);
+    out.Put(&obj);
+  }
+  EXPECT_EQ(out.Bytes(), expected);
+  TMemoryStream in(expected);
+  std::unique_ptr<T> back;
+  {
+    std::unique_ptr<PeerScope> scope(peers != nullptr ? new PeerScope(in, *peers) : nullptr);
+    back.reset(in.Get<T>());
+    if (scope) scope->Resolve();
+  }
+  EXPECT_EQ(in.Status(), stOk);
+  EXPECT_TRUE(back != nullptr);
+  return back;
+}
 
 }  // namespace velmora::testing
