@@ -222,15 +222,12 @@ TEST(LookupFold, EveryNameIsFoundUnderTheIndexFold) {
   int node = 1;
   for (const std::string& m : middles) {
     for (const char* tail : {"", "b", "\xe1"}) {
-      // Appended piece by piece: GCC 12 at -O3 warns falsely about "," + std::string.
-      const std::string names[] = {"Ivan_Sm" + m + tail, "\x88\xa2" + m + tail + "_S" + m + "ith"};
-      for (const std::string& name : names) {
-        text += ',';
-        text += std::to_string(node++);
-        text += ",S,L,";
-        text += name;
-        text += ",1,300\r\n";
-      }
+      // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on a long chain of
+      // temporaries here.
+      text.append(",").append(std::to_string(node++)).append(",S,L,Ivan_Sm");
+      text.append(m).append(tail).append(",1,300\r\n");
+      text.append(",").append(std::to_string(node++)).append(",S,L,\x88\xa2");
+      text.append(m).append(tail).append("_S").append(m).append("ith,1,300\r\n");
     }
   }
   NodelistDir dir;
