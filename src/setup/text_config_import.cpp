@@ -143,7 +143,7 @@ class TextImporter {
     TCollection& akas = *s_.Lists.Akas;
     for (int32_t i = 0; i < akas.Count(); ++i) {
       AkaRecord& a = ItemAt<AkaRecord>(akas, i);
-      if (a.Address.empty() ? !address.empty() : !SameAddress(a.Address, address)) continue;
+      if (!SameAddress(a.Address, address)) continue;
       if (!Field(f, 2).empty()) a.AreaListFile = Field(f, 2);
       if (!Field(f, 3).empty()) a.AreafixPassword = Field(f, 3);
       matched = true;
@@ -399,11 +399,11 @@ class TextImporter {
       const size_t quote = std::min(value.find('"'), value.size());
       file = TrimBlanks(std::string_view(value).substr(0, quote));
       const std::string rest = TrimBlanks(std::string_view(value).substr(quote));
+      // A name with quotes of its own inside, as older exports wrote it: without the
+      // first and the last character.
       size_t e = 0;
-      if (!rest.empty() && ReadQuoted(rest, e, name) && e == rest.size()) {
-      } else {
-        name = rest.size() >= 2 ? rest.substr(1, rest.size() - 2) : std::string();
-      }
+      const bool quoted = !rest.empty() && ReadQuoted(rest, e, name) && e == rest.size();
+      if (!quoted) name = rest.size() >= 2 ? rest.substr(1, rest.size() - 2) : std::string();
     }
     TCollection& list = *s_.Lists.Templates;
     if (FindItem<StringPair>(list, [&](const StringPair& p) { return p.Second == file; })) return;
