@@ -1,7 +1,7 @@
 // Lines and own addresses of configuration texts.
 #include "setup/config_text.h"
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "core/fidoaddr.h"
 #include "core/strutil.h"
 #include "setup/area_list.h"

@@ -3,7 +3,7 @@
 // never a read past its end or an allocation its counts ask for.
 #include <algorithm>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 #include "core/fidoaddr.h"
 #include "core/strutil.h"
 #include "platform/paths.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "core/fileio.h"
 #include "core/strutil.h"
 #include "platform/paths.h"

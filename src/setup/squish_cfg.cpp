@@ -3,7 +3,7 @@
 // RU.A-0 or /msg/x-p is never taken for one.
 #include <algorithm>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "core/strutil.h"
 #include "setup/config_text.h"
 #include "setup/tosser_import.h"

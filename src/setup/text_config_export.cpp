@@ -127,8 +127,9 @@ void ExportSlots(const SetupData& s, size_t first, std::string_view key, ExportT
 
 std::string PanelValue(const PanelSetup& p) {
   std::string v;
-  for (uint8_t w : p.Widths) v += " " + Num(w);
-  return v + ", " + CommaField(p.Columns) + ", " + Num(p.SortMode) + "," + CommaField(p.Groups);
+  for (uint8_t w : p.Widths) v.append(" ").append(Num(w));
+  return v.append(", ").append(CommaField(p.Columns)).append(", ").append(Num(p.SortMode))
+      .append(",").append(CommaField(p.Groups));
 }
 
 void ExportPanel(const SetupData& s, ExportText& t) {

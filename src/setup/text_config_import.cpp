@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "core/fidoaddr.h"
 #include "core/mask.h"
 #include "core/strutil.h"

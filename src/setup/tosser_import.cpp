@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "core/fileio.h"
 #include "core/mask.h"
 #include "core/strutil.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "core/fileio.h"
 #include "platform/temp_dir_testutil.h"
 #include "setup/tosser_import.h"
