@@ -41,4 +41,16 @@ inline constexpr MsgBaseCode kMsgBaseComposeOpenFailed = 1002;
 // Hudson Open: only some of the five files exist, or their sizes disagree.
 inline constexpr MsgBaseCode kMsgBasePartial = 5000;
 
+// SaveNewMsg: the message is stored and has its number, but writing the base's counters
+// back or releasing its lock failed. Saved, with a warning; never store it again.
+inline constexpr MsgBaseCode kMsgBaseStoredCountersFailed = 5001;
+// Any write (save, rewrite, header, read mark, lastread, delete) on a base whose files
+// could be opened for reading only: nothing was written. The DOS "write protected".
+inline constexpr MsgBaseCode kMsgBaseReadOnly = 19;
+
+// True when SaveNewMsg's result means the message is in the base.
+inline constexpr bool MsgStored(MsgBaseCode code) {
+  return code == kMsgBaseOk || code == kMsgBaseStoredCountersFailed;
+}
+
 }  // namespace velmora

@@ -268,7 +268,7 @@ TEST_F(MsgDirCrashmail, AReadMarkWrittenAfterTheExportKeepsTheSentMark) {
   const pkt::Packet* in = nullptr;
   ASSERT_NE(FindMessage(rig_.ExportedPackets(&errors), "Send me once", &in), nullptr)
       << rig_.Output();
-  net->MarkRead(true);
+  EXPECT_EQ(net->MarkRead(true), 0);
   net->SeekMsg(num);
   net->ReadHeader(true);
   EXPECT_TRUE(net->IsRead());

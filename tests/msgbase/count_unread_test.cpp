@@ -70,7 +70,7 @@ TEST(CountUnread, ExamplesOfTenMessages) {
   } cases[] = {{0, 10}, {10, 0}, {4, 6}, {9, 1}, {1, 9}, {100, 0}};
   for (const auto& c : cases) EXPECT_EQ(base.CountUnread(c.last_read, nullptr), c.want);
   base.SeekMsg(4);
-  base.DeleteMsg();
+  EXPECT_EQ(base.DeleteMsg(), 0);
   EXPECT_EQ(base.CountUnread(4, nullptr), 6);  // 5 to 10
   EXPECT_EQ(base.CountUnread(3, nullptr), 6);
   EXPECT_EQ(base.CountUnread(2, nullptr), 7);

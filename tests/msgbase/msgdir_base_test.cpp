@@ -235,9 +235,9 @@ TEST_F(MsgDirBaseTest, AMessageDeletedSinceTheScanIsNotCreatedAgain) {
   EXPECT_EQ(b->status(), kMsgBaseNoMsgFile);
   EXPECT_EQ(b->GetFrom(), "");  // not the previous message's header
   EXPECT_TRUE(b->IsDeleted());
-  b->MarkRead(true);
+  EXPECT_EQ(b->MarkRead(true), kMsgBaseNoMsgFile);
   b->SetSent(true);
-  b->WriteHeader();
+  EXPECT_EQ(b->WriteHeader(), 0);  // nothing changed, nothing to write
   b->ReadText();
   EXPECT_TRUE(ReadLines(*b).empty());
   b->SeekMsg(1);
@@ -259,7 +259,7 @@ TEST_F(MsgDirBaseTest, ReadsAFileThatCannotBeOpenedForWriting) {
   }
   EXPECT_EQ(b->status(), 0);
   EXPECT_EQ(b->GetFrom(), "Locked");
-  b->MarkRead(true);  // cannot reach a file opened read-only
+  EXPECT_EQ(b->MarkRead(true), kMsgBaseReadOnly);  // cannot reach a file opened read-only
   EXPECT_EQ(ReadLines(*b), std::vector<std::string>{"read me"});
   b->SeekMsg(1);
   b->ReadHeader(true);
@@ -298,11 +298,11 @@ TEST_F(MsgDirBaseTest, AHeaderThatCannotBeReadIsNeverWrittenBack) {
   }
   EXPECT_EQ(b->status(), kMsgBaseMsgOpenFailed);
   EXPECT_EQ(b->GetFrom(), "");
-  b->MarkRead(true);
+  EXPECT_EQ(b->MarkRead(true), kMsgBaseNoMsgFile);
   b->SetReceived(true);
-  b->WriteHeader();
+  EXPECT_EQ(b->WriteHeader(), 0);
   b->ReadText();  // the file opens again, but its header is still unknown
-  b->MarkRead(true);
+  EXPECT_EQ(b->MarkRead(true), kMsgBaseNoMsgFile);
   b->SetReplyTo(9);
   b->SeekMsg(1);
   b->ReadHeader(true);
@@ -322,7 +322,7 @@ TEST_F(MsgDirBaseTest, AHeaderIsWrittenOnlyIntoTheFileItWasReadFrom) {
   b->ReadHeader(true);
   b->SeekMsg(2);
   b->ReadText();
-  b->MarkRead(true);
+  EXPECT_EQ(b->MarkRead(true), kMsgBaseNoMsgFile);
   b->SetSent(true);
   b->SeekMsg(1);
   b->ReadHeader(true);
@@ -359,7 +359,7 @@ TEST_F(MsgDirBaseTest, HeaderChangesKeepWhatTheTosserWroteMeanwhile) {
   b->SetReceived(true);   // same attribute byte as Sent
   b->SetPrivate(false);   // a bit we clear in that byte
   b->SetReplyFirst(7);
-  b->MarkRead(true);
+  EXPECT_EQ(b->MarkRead(true), 0);
   b->SeekMsg(1);
   b->ReadHeader(true);
 
@@ -378,11 +378,11 @@ TEST_F(MsgDirBaseTest, MarkReadReachesOnlyAnOpenFile) {
   auto b = OpenBase();
   b->SeekMsg(1);
   b->ReadHeader(true);
-  b->MarkRead(false);
+  EXPECT_EQ(b->MarkRead(false), kMsgBaseNoMsgFile);  // the file is closed: no mark
   b->ReadHeader(true);
   EXPECT_FALSE(b->IsRead());
   b->ReadHeader(false);
-  b->MarkRead(false);
+  EXPECT_EQ(b->MarkRead(false), 0);
   b->ReadHeader(true);  // closing the file writes the mark
   EXPECT_TRUE(b->IsRead());
   EXPECT_EQ(GetFile(dir_ + "/1.msg")[msgdir::kTimesReadOffset], 1);
@@ -436,7 +436,7 @@ TEST_F(MsgDirBaseTest, RewriteKeepsTheNumber) {
   b->NewMsg();
   b->SetFrom("Edited");
   b->PutLine("new");
-  b->RewriteMsg();
+  EXPECT_EQ(b->RewriteMsg(), 0);
   EXPECT_EQ(b->GetMsgNum(), 1);
   b->ReadHeader(false);
   EXPECT_EQ(b->GetFrom(), "Edited");
@@ -447,12 +447,12 @@ TEST_F(MsgDirBaseTest, RewriteKeepsTheNumber) {
 TEST_F(MsgDirBaseTest, LastreadRecordsByKey) {
   auto b = OpenBase();
   EXPECT_EQ(b->ReadLastRead(3), 0);
-  b->WriteLastRead(42, 3);
+  EXPECT_EQ(b->WriteLastRead(42, 3), 0);
   EXPECT_EQ(GetFile(dir_ + "/lastread"), "\0\0\0\0\0\0\0\0\0\0\0\0\x2a\0\0\0"s);
   EXPECT_EQ(b->ReadLastRead(3), 42);
   EXPECT_EQ(b->ReadLastRead(0), 0);
   EXPECT_EQ(b->ReadLastRead(4), 0);
-  b->WriteLastRead(70000, 0);
+  EXPECT_EQ(b->WriteLastRead(70000, 0), 0);
   EXPECT_EQ(b->ReadLastRead(0), 70000);
 }
 
@@ -547,7 +547,7 @@ TEST_F(MsgDirBaseTest, DeleteRemovesTheFileAndTheNumber) {
   auto b = OpenBase();
   b->SeekMsg(2);
   b->ReadHeader(false);
-  b->DeleteMsg();
+  EXPECT_EQ(b->DeleteMsg(), 0);
   EXPECT_FALSE(fs::exists(dir_ + "/2.msg"));
   EXPECT_EQ(b->GetMsgCount(false), 1);
   EXPECT_EQ(b->GetHighMsgNum(), 1);

@@ -71,7 +71,7 @@ class JamBase : public MsgBase {
   void PutChar(char c) override;
   void PutKludge(const std::string& line) override;
   [[nodiscard]] MsgBaseCode SaveNewMsg() override;
-  void RewriteMsg() override;
+  [[nodiscard]] MsgBaseCode RewriteMsg() override;
   void NewMsg() override;
   void SetAreaKind(AreaKind kind) override { kind_ = kind; }
 
@@ -124,15 +124,15 @@ class JamBase : public MsgBase {
   int32_t GetBoard() override { return 0; }
 
   // Changing stored messages.
-  void WriteHeader() override;
-  void DeleteMsg() override;
+  [[nodiscard]] MsgBaseCode WriteHeader() override;
+  [[nodiscard]] MsgBaseCode DeleteMsg() override;
   int32_t GetMsgCount(bool rescan) override;
   int32_t ReadLastRead(int32_t key) override;
-  void WriteLastRead(int32_t msg_num, int32_t key) override;
+  [[nodiscard]] MsgBaseCode WriteLastRead(int32_t msg_num, int32_t key) override;
   int32_t GetTextPos() override { return static_cast<int32_t>(text_pos_); }
   void SetTextPos(int32_t p) override { text_pos_ = p; }
   bool IsRead() override { return hdr_.times_read != 0; }
-  void MarkRead(bool save) override;
+  [[nodiscard]] MsgBaseCode MarkRead(bool save) override;
   bool SortMsgs(uint8_t mode) override;
 
   // Code of the last failed file step (0 = none); reads are skipped while it is set.

@@ -59,7 +59,7 @@ int32_t JamBase::ReadLastRead(int32_t signed_key) {
   return i < 0 ? 0 : static_cast<int32_t>(recs[static_cast<size_t>(i)].last_read_msg);
 }
 
-void JamBase::WriteLastRead(int32_t msg_num, int32_t signed_key) {
+MsgBaseCode JamBase::WriteLastRead(int32_t msg_num, int32_t signed_key) {
   const uint32_t key = static_cast<uint32_t>(signed_key);
   FileRecord f;
   std::vector<JamLastRead> recs;
@@ -67,7 +67,7 @@ void JamBase::WriteLastRead(int32_t msg_num, int32_t signed_key) {
   if (!rc) rc = ReadAll(f, &recs);
   if (rc) {
     last_error_ = rc;
-    return;
+    return rc;
   }
   const int64_t i = FindUser(recs, key);
   JamLastRead r = i < 0 ? JamLastRead{key, key, 0, 0} : recs[static_cast<size_t>(i)];
@@ -77,7 +77,9 @@ void JamBase::WriteLastRead(int32_t msg_num, int32_t signed_key) {
   if (!f.SeekChecked(i < 0 ? static_cast<int64_t>(recs.size()) : i) ||
       !f.RetryBlockWrite(bytes.data(), 1)) {
     last_error_ = LastIoError ? LastIoError : kDosWriteFault;
+    return last_error_;
   }
+  return f.Close() ? 0 : LastIoError;
 }
 
 }  // namespace velmora

@@ -205,13 +205,15 @@ MsgBaseCode JamBase::SaveNewMsg() {
   return 0;
 }
 
-void JamBase::RewriteMsg() {
+MsgBaseCode JamBase::RewriteMsg() {
   PrepareComposed();
   JamUpdateLock lock(this);
-  if (!lock.ok()) return;
+  if (!lock.ok()) return kJamLockFailed;
   composing_ = false;
-  if (int rc = RewriteUnderLock()) last_error_ = rc;
+  const int rc = RewriteUnderLock();
+  if (rc) last_error_ = rc;
   InvalidateProbe();
+  return rc;
 }
 
 int JamBase::RewriteUnderLock() {
@@ -274,38 +276,41 @@ int JamBase::WriteHeaderUnderLock(bool* was_deleted) {
   return 0;
 }
 
-void JamBase::WriteHeader() {
+MsgBaseCode JamBase::WriteHeader() {
   JamUpdateLock lock(this);
-  if (!lock.ok()) return;
+  if (!lock.ok()) return kJamLockFailed;
   last_error_ = WriteHeaderUnderLock();
   if (!lock.Release() && last_error_ == 0) last_error_ = kJamLockFailed;
+  return last_error_;
 }
 
-void JamBase::DeleteMsg() {
-  if (composing_ || IsDeleted()) return;
+MsgBaseCode JamBase::DeleteMsg() {
+  if (composing_) return kJamBusyComposing;
+  if (IsDeleted()) return 0;
   JamUpdateLock lock(this);
-  if (!lock.ok()) return;
+  if (!lock.ok()) return kJamLockFailed;
   hdr_.attribute |= kJamAttrDeleted;
   bool was_deleted = false;  // another program marked the header meanwhile
   if (int rc = WriteHeaderUnderLock(&was_deleted)) {
     hdr_.attribute &= ~kJamAttrDeleted;
     last_error_ = rc;
-    return;
+    return rc;
   }
   if (!was_deleted && base_hdr_.active_msgs > 0) --base_hdr_.active_msgs;
   ++base_hdr_.mod_counter;
   const JamIndexRecord gone{kJamDeletedOffset, kJamDeletedOffset};
   if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), gone)) {
     last_error_ = rc;
-    return;
+    return rc;
   }
   *IndexEntry(cur_num_) = gone;
   if (live_records_ > 0) --live_records_;
+  return lock.Release() ? 0 : kJamLockFailed;
 }
 
-void JamBase::MarkRead(bool save) {
+MsgBaseCode JamBase::MarkRead(bool save) {
   if (hdr_.times_read == 0) hdr_.times_read = 1;
-  if (save) WriteHeader();
+  return save ? WriteHeader() : 0;
 }
 
 }  // namespace velmora

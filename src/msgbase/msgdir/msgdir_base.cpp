@@ -174,14 +174,15 @@ int32_t MsgDirBase::ReadLastRead(int32_t key) {
   return static_cast<int32_t>(LoadLE32(rec));
 }
 
-void MsgDirBase::WriteLastRead(int32_t msg_num, int32_t key) {
+MsgBaseCode MsgDirBase::WriteLastRead(int32_t msg_num, int32_t key) {
   int64_t offset = 0;
-  if (!LastReadOffset(key, &offset)) return;
-  if (ExtendFile(LastReadPath(), offset + static_cast<int64_t>(kLastReadRecordSize)) != 0) return;
+  if (!LastReadOffset(key, &offset)) return kDosInvalidFunction;
+  const int64_t end = offset + static_cast<int64_t>(kLastReadRecordSize);
+  if (int rc = ExtendFile(LastReadPath(), end)) return rc;
   uint8_t rec[kLastReadRecordSize] = {};
-  if (ReadFileBlockAt(LastReadPath(), rec, sizeof rec, offset) != 0) return;
+  if (int rc = ReadFileBlockAt(LastReadPath(), rec, sizeof rec, offset)) return rc;
   StoreLE32(rec, static_cast<uint32_t>(msg_num));
-  (void)WriteFileBlockAt(LastReadPath(), rec, sizeof rec, offset);
+  return WriteFileBlockAt(LastReadPath(), rec, sizeof rec, offset);
 }
 
 }  // namespace velmora

@@ -72,7 +72,7 @@ class MsgDirBase final : public MsgBase {
   void PutChar(char c) override;
   [[nodiscard]] MsgBaseCode SaveNewMsg() override;
   void NewMsg() override;
-  void RewriteMsg() override;
+  [[nodiscard]] MsgBaseCode RewriteMsg() override;
   void SetAreaKind(AreaKind kind) override;
 
   // --- Reading ----------------------------------------------------------------------
@@ -107,8 +107,8 @@ class MsgDirBase final : public MsgBase {
   void ReadHeader(bool header_only) override;
   void ReadText() override;
   bool IsRead() override;
-  void MarkRead(bool save) override;
-  void WriteHeader() override;
+  [[nodiscard]] MsgBaseCode MarkRead(bool save) override;
+  [[nodiscard]] MsgBaseCode WriteHeader() override;
   int32_t GetTextPos() override;
   void SetTextPos(int32_t pos) override;
 
@@ -121,10 +121,10 @@ class MsgDirBase final : public MsgBase {
   bool FoundTo() override;
   int32_t GetHighMsgNum() override;
   int32_t GetBoard() override;
-  void DeleteMsg() override;
+  [[nodiscard]] MsgBaseCode DeleteMsg() override;
   int32_t GetMsgCount(bool rescan) override;
   int32_t ReadLastRead(int32_t key) override;
-  void WriteLastRead(int32_t msg_num, int32_t key) override;
+  [[nodiscard]] MsgBaseCode WriteLastRead(int32_t msg_num, int32_t key) override;
   int32_t CountUnread(int32_t last_read, LongCollection* personal) override;
   bool SortMsgs(uint8_t mode) override;
 

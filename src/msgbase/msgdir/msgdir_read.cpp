@@ -63,7 +63,7 @@ bool MsgDirBase::OpenMsgFile(int32_t n) {
 
 void MsgDirBase::CloseMsgFile() {
   if (!msg_open_) return;
-  WriteHeader();
+  (void)WriteHeader();  // a change that cannot be written was reported by its setter
   if (msg_file_.Close()) msg_open_ = false;
 }
 
@@ -104,17 +104,21 @@ bool MsgDirBase::ReadFileHeader(MsgDirHeader& disk) {
 
 // Only our own changes go back, applied to the header as the file holds it now: the
 // tosser may have marked the message Sent since we read it.
-void MsgDirBase::WriteHeader() {
-  if (!msg_open_ || !msg_writable_ || !header_changed_) return;
+MsgBaseCode MsgDirBase::WriteHeader() {
+  if (!header_changed_) return kMsgBaseOk;
+  if (!msg_open_) return kMsgBaseNoMsgFile;
+  if (!msg_writable_) return kMsgBaseReadOnly;
   MsgDirHeader disk;
-  if (!ReadFileHeader(disk)) return;
+  if (!ReadFileHeader(disk)) return LastIoError ? LastIoError : kDosReadFault;
   header_.MergeChangesInto(header_as_read_, disk);
-  if (msg_file_.SeekChecked(0) &&
-      msg_file_.RetryBlockWrite(disk.bytes().data(), disk.bytes().size())) {
-    header_ = disk;
-    header_as_read_ = disk;
-    header_changed_ = false;
+  if (!msg_file_.SeekChecked(0) ||
+      !msg_file_.RetryBlockWrite(disk.bytes().data(), disk.bytes().size())) {
+    return LastIoError ? LastIoError : kDosWriteFault;
   }
+  header_ = disk;
+  header_as_read_ = disk;
+  header_changed_ = false;
+  return kMsgBaseOk;
 }
 
 // --- Header ---------------------------------------------------------------------------

@@ -117,11 +117,11 @@ void MsgDirBase::SetFileRequest(bool b) { ChangeAttr(kAttrFileRequest, b); }
 void MsgDirBase::SetHold(bool b) { ChangeAttr(kAttrHold, b); }
 void MsgDirBase::SetAreaKind(AreaKind kind) { area_kind_ = kind; }
 
-void MsgDirBase::MarkRead(bool save) {
-  if (!CanWriteHeader()) return;
+MsgBaseCode MsgDirBase::MarkRead(bool save) {
+  if (!CanWriteHeader()) return msg_open_ && !msg_writable_ ? kMsgBaseReadOnly : kMsgBaseNoMsgFile;
   header_.MarkRead();
   header_changed_ = true;
-  if (save) WriteHeader();
+  return save ? WriteHeader() : kMsgBaseOk;
 }
 
 // --- Text and addresses -----------------------------------------------------------------
@@ -226,23 +226,27 @@ MsgBaseCode MsgDirBase::SaveNewMsg() {
   return 0;
 }
 
-void MsgDirBase::RewriteMsg() {
+MsgBaseCode MsgDirBase::RewriteMsg() {
   FinishComposed();
-  if (!temp_open_) return;
+  if (!temp_open_) return status_ != 0 ? status_ : kMsgBaseNoTempName;
   const int32_t n = cur_num_;
   // One atomic replace: the message is never missing while it is rewritten.
-  if (WriteComposed() == 0 && n > 0 && ReplaceFile(temp_name_, MsgPath(n)) == 0) {
+  int rc = WriteComposed();
+  if (rc == 0) rc = n > 0 ? ReplaceFile(temp_name_, MsgPath(n)) : kMsgBaseNoMsgFile;
+  if (rc == 0) {
     numbers_.Insert(n);
   } else {
     (void)EraseFile(temp_name_);
   }
   cur_num_ = n;
+  return rc;
 }
 
-void MsgDirBase::DeleteMsg() {
+MsgBaseCode MsgDirBase::DeleteMsg() {
   CloseMsgFile();
-  (void)EraseFile(MsgPath(cur_num_));
-  numbers_.Erase(cur_num_);
+  const int rc = EraseFile(MsgPath(cur_num_));
+  if (rc == 0 || rc == kDosFileNotFound) numbers_.Erase(cur_num_);
+  return rc == kDosFileNotFound ? 0 : rc;
 }
 
 }  // namespace velmora
