@@ -37,15 +37,14 @@ int DosCode(int result) { return result < 0 ? DosErrorFromErrno(-result) : kDosO
 
 std::string ResolvedNative(std::string_view name) { return ResolveExistingPath(name); }
 
-// Makes a rename in `dir` durable; failures change nothing for the caller.
+}  // namespace
+
 void SyncDirectory(const std::string& dir) {
   const int fd = CurrentFileIo().Open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY, 0);
   if (fd < 0) return;
   (void)CurrentFileIo().Sync(fd);
   (void)CurrentFileIo().Close(fd);
 }
-
-}  // namespace
 
 int ReadFileBlockAt(std::string_view name, void* dest, std::size_t count, std::int64_t position) {
   if (!FileExists(name)) return kFileMissing;

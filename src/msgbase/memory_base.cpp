@@ -188,7 +188,9 @@ MsgBaseCode MemoryBase::DeleteMsg() {
   return kMsgBaseOk;
 }
 
-int32_t MemoryBase::GetMsgCount(bool) { return static_cast<int32_t>(Numbers().size()); }
+int32_t MemoryBase::GetMsgCount(bool) {
+  return stored_count_ >= 0 ? stored_count_ : static_cast<int32_t>(Numbers().size());
+}
 
 int32_t MemoryBase::ReadLastRead(int32_t key) {
   auto it = lastread_.find(key);

@@ -70,6 +70,9 @@ class MemoryBase : public MsgBase {
   void SetWrapPolicy(const WrapPolicy& policy) { policy_ = policy; }
   void SetExists(bool exists) { exists_ = exists; }
   void SetOpenCode(MsgBaseCode code) { open_code_ = code; }
+  // A stored message count as a tosser may leave it (GetMsgCount returns it); a
+  // negative value gives the count of the messages again.
+  void SetStoredCount(int32_t count) { stored_count_ = count; }
   const std::string& path() const { return path_; }
   int create_calls() const { return create_calls_; }
   int open_calls() const { return open_calls_; }
@@ -191,6 +194,7 @@ class MemoryBase : public MsgBase {
   std::string path_;
   bool exists_ = true;
   MsgBaseCode open_code_ = kMsgBaseOk;
+  int32_t stored_count_ = -1;
   int create_calls_ = 0;
   int open_calls_ = 0;
 };

@@ -246,7 +246,8 @@ class MsgBase {
   [[nodiscard]] virtual MsgBaseCode DeleteMsg() = 0;
   // 94 Marks the composed message for export. Shared default does nothing [J, F].
   virtual void SetExportPending(bool on);
-  // 95 Number of messages in the base [F: rescans the directory when rescan].
+  // 95 Number of messages in the base, as a walk over them finds it: a stored counter
+  //   only where it agrees with the walk [J]. [F: rescans the directory when rescan].
   virtual int32_t GetMsgCount(bool rescan) = 0;
   // 96 The user's lastread message number, 0 when there is none.
   virtual int32_t ReadLastRead(int32_t key) = 0;
@@ -260,10 +261,11 @@ class MsgBase {
   // 101 Number of the last existing message, 0 when there is none; the base stays
   //   there (shared body).
   virtual int32_t GetLastMsgNum();
-  // 102 Number of existing messages above last_read; when personal is not null it
-  //   receives the numbers of unread messages addressed to one of the area's user names
-  //   (the lastread message itself included). Shared body [H, J, S]; [F] its own.
-  //   Follows an active view order: callers drop it first.
+  // 102 Number of existing messages above last_read, counted by the walk that SeekNext
+  //   makes (never from a stored counter); when personal is not null it receives the
+  //   numbers of unread messages addressed to one of the area's user names (the
+  //   lastread message itself included). Shared body [H, J, S]; [F] its own. Follows
+  //   an active view order: callers drop it first.
   virtual int32_t CountUnread(int32_t last_read, LongCollection* personal);
   // 103 The read mark of the current message is set.
   virtual bool IsRead() = 0;

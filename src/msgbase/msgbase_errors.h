@@ -48,6 +48,10 @@ inline constexpr MsgBaseCode kMsgBaseStoredCountersFailed = 5001;
 // could be opened for reading only: nothing was written. The DOS "write protected".
 inline constexpr MsgBaseCode kMsgBaseReadOnly = 19;
 
+// True when a DOS code says the file system will not let us write (access denied,
+// write protected): a base whose files answer so is read, never written.
+inline constexpr bool IsWriteRefused(int dos_code) { return dos_code == 5 || dos_code == 19; }
+
 // True when SaveNewMsg's result means the message is in the base.
 inline constexpr bool MsgStored(MsgBaseCode code) {
   return code == kMsgBaseOk || code == kMsgBaseStoredCountersFailed;

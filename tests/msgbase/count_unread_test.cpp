@@ -76,6 +76,19 @@ TEST(CountUnread, ExamplesOfTenMessages) {
   EXPECT_EQ(base.CountUnread(2, nullptr), 7);
 }
 
+// A stored count that tossers left wrong, too high and too low, changes nothing: the
+// count is that of the messages walked.
+TEST(CountUnread, AWrongStoredCountIsNeverUsed) {
+  for (int32_t stored : {20, 3}) {
+    MemoryBase base;
+    for (int32_t n = 1; n <= 10; ++n) base.Add({.num = n, .to = "All"});
+    base.SetStoredCount(stored);
+    for (int32_t last_read : {0, 1, 2, 3, 9}) {
+      EXPECT_EQ(base.CountUnread(last_read, nullptr), 10 - last_read) << stored << " " << last_read;
+    }
+  }
+}
+
 TEST(CountUnread, GroupWithoutUserNameMatchesNothing) {
   MemoryBase base;
   base.Add({.num = 1, .to = ""});

@@ -10,6 +10,10 @@
 //      so a failed step never leaves an index record pointing past the end of .jhr;
 //   3. raise the counters only after every write succeeded, write the base header back
 //      and release the byte; a scope guard releases it on every path.
+// At the outermost lock, files another program replaced are opened again, a sort that
+// a crash cut short is rolled back, and an ActiveMsgs that disagrees with the index is
+// corrected. A base whose files this user may not write is opened read-only, and every
+// writer then answers kMsgBaseReadOnly without touching a file.
 // A header is rewritten in place only when its length stays the same; a grown header is
 // appended, the index pointed at it and the old copy marked deleted. A fixed header is
 // written back only onto the message it was read from, and only the fields changed
@@ -156,6 +160,13 @@ class JamBase : public MsgBase {
   }
   bool Attr(uint32_t mask) const { return (hdr_.attribute & mask) != 0; }
 
+  // The outermost Lock: the byte, then what other programs left (jam_open.cpp).
+  int TakeLockByte(bool* reopened);
+  int ReloadUnderLock(bool reopened);
+  // Rolls back a sort that a crash cut short, when its journal is there (jam_sort.cpp).
+  int RecoverInterruptedSort();
+  bool CountLiveMessages(uint32_t* live);
+
   // Index in memory: loaded at Open, re-read at every outermost Lock and when .jdx grew.
   int LoadIndex();
   int RefreshIndex();
@@ -184,13 +195,16 @@ class JamBase : public MsgBase {
   void PrepareComposed();
   int AppendComposedText();
   int RewriteUnderLock();
+  int MoveRewrittenHeader(JamIndexRecord rec, JamMsgHeader old, const std::vector<uint8_t>& bytes);
   int WriteHeaderUnderLock(bool* was_deleted = nullptr);
 
   // Sorting.
   int ReadSortedHeaders(const std::vector<SortKeyItem>& sorted,
                         std::vector<JamIndexRecord>* records,
                         std::vector<JamMsgHeader>* headers);
-  int InstallSortedIndex(const std::vector<JamIndexRecord>& records);
+  int MakeSortJournal(const std::vector<JamIndexRecord>& records, std::vector<uint8_t>* out);
+  int InstallSorted(const std::vector<JamIndexRecord>& records,
+                    const std::vector<JamMsgHeader>& headers);
 
   // Text window.
   int FillWindow(int64_t pos);
@@ -202,6 +216,9 @@ class JamBase : public MsgBase {
   std::vector<JamIndexRecord> index_;
   uint64_t index_bytes_ = 0;
   uint32_t live_records_ = 0;  // index records that point to a header
+  // Messages whose header is not marked deleted either (CountLiveMessages), while valid.
+  uint32_t live_count_ = 0;
+  bool live_count_valid_ = false;
 
   // Header of the current message, or of the composed one between NewMsg and
   // SaveNewMsg/RewriteMsg (composing_ is then set).

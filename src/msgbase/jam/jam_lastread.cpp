@@ -38,14 +38,22 @@ int64_t FindUser(const std::vector<JamLastRead>& recs, uint32_t key) {
   return -1;
 }
 
-// Opens .jlr in records of 16 bytes; only a missing file is created.
-int OpenLastRead(FileRecord* f, const std::string& name, bool create) {
+// Opens .jlr in records of 16 bytes, for reading only or for writing; only a missing
+// file is created (for writing). A file or directory we may not write answers
+// kMsgBaseReadOnly.
+int OpenLastRead(FileRecord* f, const std::string& name, bool for_writing) {
   if (!f->AssignChecked(name)) return LastIoError ? LastIoError : kDosPathNotFound;
+  const OpenMode mode = for_writing ? OpenMode::kReadWrite : OpenMode::kReadOnly;
+  bool ok = false;
   if (FileExists(name)) {
-    return f->RetryReset(OpenMode::kReadWrite, kJamLastReadSize) ? 0 : LastIoError;
+    ok = f->RetryReset(mode, kJamLastReadSize);
+  } else if (!for_writing) {
+    return kDosFileNotFound;
+  } else {
+    ok = f->OpenOrCreate(kJamLastReadSize);
   }
-  if (!create) return kDosFileNotFound;
-  return f->OpenOrCreate(kJamLastReadSize) ? 0 : LastIoError;
+  if (ok) return 0;
+  return IsWriteRefused(LastIoError) && for_writing ? kMsgBaseReadOnly : LastIoError;
 }
 
 }  // namespace
