@@ -152,11 +152,12 @@ bool PathExists(std::string_view name);
 // Makes every missing directory of the path, outermost first; true when the whole path
 // is a directory afterwards.
 bool MakeDirPath(std::string_view path);
-// Creates a new empty file of eight random letters ('b' to 'x') in `dir` and returns its
-// full name; the name is taken with O_EXCL, so it is never handed out twice. Empty after
-// kUniqueNameTries names that all exist (or when the directory refuses the create).
+// Creates a new empty file of `prefix` and eight random letters ('b' to 'x') in `dir`
+// and returns its full name; the name is taken with O_EXCL, so it is never handed out
+// twice. Empty after kUniqueNameTries names that all exist (or when the directory
+// refuses the create).
 inline constexpr int kUniqueNameTries = 1000;
-std::string UniqueTempName(std::string_view dir);
+std::string UniqueTempName(std::string_view dir, std::string_view prefix = {});
 // The part after the last '\', '/' or ':' (a NUL also ends the directory part), at most
 // 64 characters; the whole text when there is none.
 std::string JustFileName(std::string_view path);

@@ -133,13 +133,14 @@ bool MakeDirPath(std::string_view path) {
   return is_dir();
 }
 
-std::string UniqueTempName(std::string_view dir) {
+std::string UniqueTempName(std::string_view dir, std::string_view prefix_name) {
   std::string prefix = ResolvedNative(dir);   // the directory whatever its case
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   static std::mt19937 rng{std::random_device{}()};
   std::uniform_int_distribution<int> letter(0, 22);
   for (int attempt = 0; attempt < kUniqueNameTries; ++attempt) {
     std::string name = prefix;
+    name += prefix_name;
     for (int i = 0; i < 8; ++i) name += static_cast<char>('b' + letter(rng));
     if (FileExists(name)) continue;   // also a case variant counts as taken
     const int fd = CurrentFileIo().Open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);

@@ -105,6 +105,8 @@ std::optional<FileIdentity> IdentityOfDescriptor(int fd) {
   return IdentityOf(st);
 }
 
+bool MayWrite(const std::string& path) { return !path.empty() && ::access(path.c_str(), W_OK) == 0; }
+
 int SetPermissions(const std::string& path, unsigned mode) {
   return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : -errno;
 }

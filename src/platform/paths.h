@@ -50,6 +50,10 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentityOfPath(const std::string& path);
 std::optional<FileIdentity> IdentityOfDescriptor(int fd);
 
+// True when this process may create and remove names in the directory, or write the
+// file (access W_OK).
+bool MayWrite(const std::string& path);
+
 // chmod(path, mode); 0 or the negated errno.
 int SetPermissions(const std::string& path, unsigned mode);
 

@@ -14,6 +14,7 @@
 #include "msgbase/memory_base.h"
 #include "msgbase/msgdir/msgdir_base.h"
 #include "msgbase/msgdir/msgdir_format.h"
+#include "msgbase/msgdir_testutil.h"
 #include "msgbase/text_settings.h"
 #include "platform/fault_io.h"
 #include "platform/temp_dir_testutil.h"
@@ -24,36 +25,13 @@ namespace {
 using namespace std::string_literals;
 using testing::GetFile;
 using testing::PutFile;
+using testing::ForeignMsg;
+using testing::Names;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
 constexpr AreaKind kNetmail = AreaKind::kNet;
 constexpr AreaKind kEchomail = AreaKind::kEcho;
-
-// A message file as another program writes it: a header laid out by hand (names with
-// garbage after their NUL), then the text.
-std::string ForeignMsg(const std::string& from, const std::string& to, const std::string& text,
-                       uint16_t attr = 0, const std::string& date = "21 Dec 26  13:45:10") {
-  std::string h(msgdir::kHeaderSize, '\0');
-  auto put = [&](size_t at, const std::string& s) { h.replace(at, s.size(), s); };
-  put(0, from + "\0junk"s);
-  put(36, to + "\0more junk"s);
-  put(72, "Subject of " + from);
-  put(144, date);
-  put(166, "\x0a\x00"s);  // dest node 10
-  put(168, "\x01\x00"s);  // orig node 1
-  put(172, "\xc2\x01"s);  // orig net 450
-  put(174, "\xc2\x01"s);  // dest net 450
-  put(186, std::string{static_cast<char>(attr & 0xFF), static_cast<char>(attr >> 8)});
-  return h + text;
-}
-
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 class MsgDirBaseTest : public ::testing::Test {
  protected:
@@ -406,7 +384,8 @@ TEST_F(MsgDirBaseTest, ComposesIntoAnExclusiveFileThatIsRenamedOrDropped) {
   std::vector<std::string> names = Names(dir_);
   ASSERT_EQ(names.size(), 2u);  // lastread and the composition file, made at once
   const std::string temp = names[0] == "lastread" ? names[1] : names[0];
-  EXPECT_EQ(temp.size(), 8u);
+  EXPECT_EQ(temp.substr(0, 16), msgdir::kComposePrefix);
+  EXPECT_EQ(temp.size(), 16u + 8u);
   b->PutLine("text");
   ASSERT_EQ(b->SaveNewMsg(), 0);
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"2.msg", "lastread"}));
@@ -578,14 +557,15 @@ TEST_F(MsgDirBaseTest, SortRenumbersThroughStoreDirAndRelinksReplies) {
   Put(5, with_links(ForeignMsg("5", "adam", "five\r"), 9, 0));  // 9 does not exist
   PutFile(dir_ + "/lastread", "\x05\0\0\0"s);
   auto b = OpenBase();
-  ASSERT_TRUE(b->SortMsgs(1));  // by recipient: Adam, adam, Mike, Zed
+  // By recipient: Adam, adam, Mike; 1.msg is the tosser's high-water mark and stays.
+  ASSERT_TRUE(b->SortMsgs(1));
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"1.msg", "2.msg", "3.msg", "4.msg",
                                                    "lastread"}));
   const struct {
     int32_t num;
     const char* from;
     int32_t reply_to, reply_first;
-  } expect[] = {{1, "2", 0, 0}, {2, "5", 0, 0}, {3, "3", 4, 0}, {4, "1", 0, 3}};
+  } expect[] = {{1, "1", 0, 4}, {2, "2", 0, 0}, {3, "5", 0, 0}, {4, "3", 1, 0}};
   for (const auto& e : expect) {
     b->SeekMsg(e.num);
     ASSERT_EQ(b->GetMsgNum(), e.num);
@@ -602,6 +582,7 @@ TEST_F(MsgDirBaseTest, SortRenumbersThroughStoreDirAndRelinksReplies) {
 TEST_F(MsgDirBaseTest, ASortThatCannotMoveEveryMessageBackFails) {
   Put(1, ForeignMsg("B", "All", "1\r"));
   Put(2, ForeignMsg("A", "All", "2\r"));
+  Put(3, ForeignMsg("C", "All", "3\r"));
   auto b = OpenBase();
   FaultInjectingIo faulty;
   faulty.FailCalls(IoOp::kRename, 3, 1, EIO);  // two moves into StoreDir, then one back
@@ -614,7 +595,7 @@ TEST_F(MsgDirBaseTest, ASortThatCannotMoveEveryMessageBackFails) {
     left.push_back(GetFile(e.path().string()));
   }
   ASSERT_EQ(left.size(), 1u);  // kept, not lost
-  EXPECT_EQ(b->GetMsgCount(true), 1);
+  EXPECT_EQ(b->GetMsgCount(true), 2);  // 1.msg, never moved, and the one back
 }
 
 TEST_F(MsgDirBaseTest, SortLeavesAnExistingStoreDirAlone) {

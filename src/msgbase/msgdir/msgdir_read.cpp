@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "msgbase/msgdir/msgdir_date.h"
+#include "msgbase/msgdir/msgdir_kludges.h"
 
 namespace velmora {
 
@@ -41,6 +42,7 @@ bool MsgDirBase::OpenMsgFile(int32_t n) {
   DropTempFile();  // the file record holds one file: never a message over a composition
   text_.clear();
   text_loaded_ = false;
+  text_cut_ = false;
   // Only a file that exists is opened: one the tosser deleted stays deleted.
   if (n <= 0 || !FileExists(MsgPath(n))) {
     status_ = kMsgBaseNoMsgFile;
@@ -57,7 +59,7 @@ bool MsgDirBase::OpenMsgFile(int32_t n) {
   msg_open_ = true;
   open_num_ = n;
   header_changed_ = false;
-  text_end_ = static_cast<int32_t>(std::max<int64_t>(msg_file_.Size(), 0));
+  text_end_ = std::max<int64_t>(msg_file_.Size(), 0);
   return true;
 }
 
@@ -74,21 +76,41 @@ void MsgDirBase::DropTempFile() {
   temp_open_ = false;
 }
 
-// The text of the open message file, from offset 190 to its end.
+// The text of the open message file, from offset 190 to its end, or to
+// kMaxMsgTextBytes of a damaged huge file.
 bool MsgDirBase::LoadText() {
   if (!msg_open_) return false;
   if (text_loaded_) return true;
   const int64_t size = std::max<int64_t>(text_end_ - kTextStart, 0);
-  text_.assign(static_cast<size_t>(size), '\0');
+  text_cut_ = size > kMaxMsgTextBytes;
+  text_.assign(static_cast<size_t>(std::min(size, kMaxMsgTextBytes)), '\0');
   size_t got = 0;
-  if (size > 0 && (!msg_file_.SeekChecked(kTextStart) ||
-                   !msg_file_.RetryBlockRead(text_.data(), text_.size(), &got))) {
+  if (!text_.empty() && (!msg_file_.SeekChecked(kTextStart) ||
+                         !msg_file_.RetryBlockRead(text_.data(), text_.size(), &got))) {
     got = 0;
   }
   text_.resize(got);
-  text_end_ = kTextStart + static_cast<int32_t>(got);
+  text_end_ = kTextStart + static_cast<int64_t>(got);
   text_loaded_ = true;
   return true;
+}
+
+// Zones from the default zone and points 0, unless the text's kludges say otherwise.
+void MsgDirBase::ReadAddresses() {
+  dest_ = FidoAddr{default_zone_, header_.U16(kDestNetOffset), header_.U16(kDestNodeOffset), 0};
+  orig_ = FidoAddr{default_zone_, header_.U16(kOrigNetOffset), header_.U16(kOrigNodeOffset), 0};
+  if (!msg_open_ || header_num_ == 0) return;
+  std::string start(static_cast<size_t>(std::min<int64_t>(
+                        std::max<int64_t>(text_end_ - kTextStart, 0), kAddressKludgeBytes)),
+                    '\0');
+  size_t got = 0;
+  if (start.empty() || !msg_file_.SeekChecked(kTextStart) ||
+      !msg_file_.RetryBlockRead(start.data(), start.size(), &got)) {
+    return;
+  }
+  start.resize(got);
+  const bool whole = kTextStart + static_cast<int64_t>(got) >= text_end_;
+  ApplyAddressKludges(start, whole, &orig_, &dest_);
 }
 
 // Reads the header of the open file as it is now into `disk`.
@@ -146,8 +168,7 @@ void MsgDirBase::ReadHeader(bool header_only) {
       status_ = kMsgBaseMsgOpenFailed;
     }
   }
-  dest_ = FidoAddr{default_zone_, header_.U16(kDestNetOffset), header_.U16(kDestNodeOffset), 0};
-  orig_ = FidoAddr{default_zone_, header_.U16(kOrigNetOffset), header_.U16(kOrigNodeOffset), 0};
+  ReadAddresses();
   if (status_ == 0 && !ParseMsgDate(header_.DateTime(), &compose_date_, &compose_time_)) {
     compose_date_ = kUnparsedDate;
     compose_time_ = kUnparsedTime;
@@ -225,6 +246,8 @@ std::string MsgDirBase::GetLine(int32_t max_len) {
   ChunkCursor cursor(text_, at);
   std::string line = WrapLine(cursor, max_len, kMsgDirWrapPolicy);
   text_pos_ = kTextStart + static_cast<int32_t>(cursor.Tell());
+  // The part of a huge file that was read ends inside its text.
+  if (text_cut_ && cursor.Tell() >= text_.size()) LastLineWrapped = true;
   return line;
 }
 

@@ -12,6 +12,7 @@
 #include "core/strutil.h"
 #include "msgbase/msgdir/msgdir_date.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 
 namespace velmora {
 
@@ -39,14 +40,17 @@ void MsgDirBase::NewMsg() {
   header_num_ = 0;
   text_.clear();
   text_loaded_ = false;
-  temp_name_ = dir_.empty() ? std::string() : UniqueTempName(dir_);
+  temp_name_ = dir_.empty() ? std::string() : UniqueTempName(dir_, kComposePrefix);
   if (temp_name_.empty()) {
-    status_ = kMsgBaseNoTempName;
+    status_ = !dir_.empty() && PathExists(dir_) && !MayWrite(dir_) ? kMsgBaseReadOnly
+                                                                  : kMsgBaseNoTempName;
     return;
   }
   (void)msg_file_.AssignChecked(temp_name_);
   if (msg_file_.RetryReset(OpenMode::kReadWrite)) {
     temp_open_ = true;
+    // Held while composing: the file is ours as long as this process lives.
+    (void)msg_file_.LockRegion(0, 1);
   } else {
     status_ = kMsgBaseComposeOpenFailed;
     (void)EraseFile(temp_name_);
@@ -246,7 +250,13 @@ MsgBaseCode MsgDirBase::DeleteMsg() {
   CloseMsgFile();
   const int rc = EraseFile(MsgPath(cur_num_));
   if (rc == 0 || rc == kDosFileNotFound) numbers_.Erase(cur_num_);
-  return rc == kDosFileNotFound ? 0 : rc;
+  return rc == kDosFileNotFound ? 0 : WriteRefusal(rc);
+}
+
+// A DOS code of a failed write as the interface reports it: a directory or file this
+// user may not write is kMsgBaseReadOnly.
+MsgBaseCode MsgDirBase::WriteRefusal(int dos_code) const {
+  return IsWriteRefused(dos_code) ? kMsgBaseReadOnly : dos_code;
 }
 
 }  // namespace velmora
