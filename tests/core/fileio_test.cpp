@@ -341,6 +341,16 @@ TEST(NameTest, UniqueTempNameCreatesADistinctFileEachTime) {
   }
 }
 
+TEST(NameTest, UniqueTempNameCanStartWithAPrefix) {
+  TempDir dir;
+  const std::string name = UniqueTempName(dir.path(), "velmora-compose-");
+  const std::string leaf = name.substr(dir.path().size() + 1);
+  ASSERT_EQ(leaf.size(), 16u + 8u) << name;
+  EXPECT_EQ(leaf.substr(0, 16), "velmora-compose-");
+  for (char c : leaf.substr(16)) EXPECT_TRUE(c >= 'b' && c <= 'x') << leaf;
+  EXPECT_EQ(GetFileSize(name), 0);
+}
+
 TEST(NameTest, UniqueTempNameWithoutDirectoryIsInTheCurrentOne) {
   TempDir dir;
   const std::string before = std::filesystem::current_path().string();
