@@ -348,12 +348,15 @@ TEST(JamSharedUse, KillsDuringSavesLeaveMessagesAndCountersThatMatch) {
     ::close(fds[1]);
     char go = 0;
     ASSERT_EQ(::read(fds[0], &go, 1), 1);
+    // Every other round the kill waits for a first save, so that however loaded the
+    // machine, kills land in the middle of the save loop too.
+    int32_t n = 0;
+    if (round % 2 == 1 && ::read(fds[0], &n, sizeof n) == sizeof n) reported.insert(n);
     ::usleep(static_cast<useconds_t>(rng() % 3000));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << " status " << status;
-    int32_t n = 0;
     while (::read(fds[0], &n, sizeof n) == sizeof n) reported.insert(n);
     ::close(fds[0]);
   }
