@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 #include "core/ui/resource.h"
 #include "fuzz/fuzz_input.h"
 #include "msgbase/jam/jam_base.h"
@@ -19,7 +19,7 @@
 #include "setup/setup_collections.h"
 #include "setup/setup_file.h"
 #include "setup/setup_items.h"
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 namespace {

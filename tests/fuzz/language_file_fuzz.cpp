@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/ui/resource.h"
-#include "tv/stream.h"
-#include "tv/stringlist.h"
+#include "tv/base/stream.h"
+#include "tv/base/stringlist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace velmora;

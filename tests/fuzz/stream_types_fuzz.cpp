@@ -9,8 +9,8 @@
 
 #include "core/ui/resource.h"
 #include "setup/setup_items.h"
-#include "tv/object.h"
-#include "tv/stream.h"
+#include "tv/base/object.h"
+#include "tv/base/stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace velmora;

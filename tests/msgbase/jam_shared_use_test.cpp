@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 #include "core/crc32.h"
 #include "core/fileio.h"
 #include "msgbase/factory.h"

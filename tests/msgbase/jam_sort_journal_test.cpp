@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 #include "core/crc32.h"
 
 namespace velmora {

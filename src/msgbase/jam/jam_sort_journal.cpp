@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 #include "core/crc32.h"
 #include "msgbase/jam/jam_format.h"
 
