@@ -2,8 +2,8 @@
 // keyboard-layout conversion.
 #include <algorithm>
 
-#include "core/cp866.h"
-#include "core/keylayout.h"
+#include "tv/base/cp866.h"
+#include "tv/base/keylayout.h"
 #include "core/strutil.h"
 #include "writer/editor/editor_text.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "core/strutil.h"
 
 namespace velmora {

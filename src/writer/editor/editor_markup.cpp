@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "core/strutil.h"
 #include "writer/editor/quote_rules.h"
 

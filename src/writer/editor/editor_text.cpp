@@ -33,7 +33,10 @@ const std::string& EditorText::LineAt(int32_t n) const {
 
 void EditorText::SetLines(const std::vector<std::string>& lines) {
   text_.FreeAll();
-  for (const std::string& line : lines) text_.Insert(NewStr(line));
+  // A longer line than the editor holds goes on in the lines after it.
+  constexpr auto kMax = static_cast<size_t>(kMaxLineLength);
+  for (const std::string& line : lines)
+    for (size_t at = 0; at == 0 || at < line.size(); at += kMax) text_.Insert(NewStr(line.substr(at, kMax)));
   if (text_.Count() == 0) text_.Insert(NewStr(""));
   undo_.Clear();
   pending_valid_ = false;
