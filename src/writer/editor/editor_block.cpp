@@ -84,20 +84,6 @@ void DropTrailingEmpty(std::vector<std::string>& rows) {
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
 }
 
-// The range [begin, end) of the word at index i, as WordAt (cp866.h) finds it.
-std::pair<size_t, size_t> WordRange(const std::string& s, size_t i) {
-  if (i >= s.size()) return {i, i};
-  size_t begin = i;
-  if (IsWordChar(s[i])) {
-    while (begin > 0 && IsWordChar(s[begin - 1])) --begin;
-  } else {
-    begin = i + 1;
-  }
-  size_t end = i + 1;
-  while (end < s.size() && IsWordChar(s[end])) ++end;
-  return {begin, end};
-}
-
 }  // namespace
 
 // ---- Block ends follow the text ---------------------------------------------------
@@ -392,7 +378,7 @@ bool EditorText::ConvertLayout(bool to_latin) {
 bool EditorText::CaseAtCursor(bool upper, bool whole_line) {
   std::string line = LineAt(CurLine);
   auto [from, to] = whole_line ? std::pair<size_t, size_t>{0, line.size()}
-                               : WordRange(line, static_cast<size_t>(CurCol));
+                               : WordRangeAt(line, static_cast<size_t>(CurCol));
   if (from >= to) return false;
   for (size_t i = from; i < to && i < line.size(); ++i) line[i] = upper ? UpCaseChar(line[i]) : LoCaseChar(line[i]);
   BeginRecord(kUndoNone);
