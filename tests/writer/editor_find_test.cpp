@@ -102,10 +102,7 @@ TEST(EditorFind, ReplaceAllEndsEvenWhenTheReplacementHoldsTheSearchText) {
     t.SetLines(text);
     t.CurCol = c.col;
     t.CurLine = c.line;
-    SearchState st;
-    st.FindText = "a";
-    st.ReplaceText = "aa";
-    st.FindOptions = c.options | kFindReplace | kFindAll;
+    SearchState st{c.options | kFindReplace | kFindAll, "a", "aa"};
     CountingUi ui;
     EXPECT_EQ(RunFindReplace(t, st, 0, ui), c.replaced) << c.options;
     EXPECT_EQ(t.Lines(), c.expected) << c.options;

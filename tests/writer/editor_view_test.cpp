@@ -211,6 +211,33 @@ TEST_F(EditorViewTest, ASearchHitFarRightIsCentred) {
   EXPECT_EQ(T().BlockStart, (TextPos{150, 1}));
 }
 
+// cmFind presets the dialog with the word at the cursor and searches forward from the
+// top; nothing found shows language string 85. cmReplace asks before replacing.
+TEST_F(EditorViewTest, FindAndReplaceThroughTheirDialogs) {
+  Text({"cat dog", "dog cat"});
+  T().CurCol = 5;
+  h.driver->PushKey(kbEnter);  // OK in the find dialog, preset with "dog"
+  Command(cmFind);
+  EXPECT_EQ(EditorSearch().FindText, "dog");
+  EXPECT_EQ(T().BlockStart, (TextPos{4, 1}));
+  Key(0x260C);  // Ctrl+L: the next one
+  EXPECT_EQ(T().BlockStart, (TextPos{0, 2}));
+  h.driver->PushKey(kbEnter);  // the message box of string 85
+  Key(0x260C);
+  EXPECT_EQ(T().CurLine, 2);
+
+  EditorSearch().FindText = "cat";
+  EditorSearch().ReplaceText = "cow";
+  T().CurLine = 1;
+  T().CurCol = 0;
+  h.driver->PushKey(kbEnter);  // OK in the replace dialog (asking is preset)
+  h.driver->PushKey(kbEnter);  // Yes
+  Command(cmReplace);
+  EXPECT_EQ(T().Lines(), (Lines{"cow dog", "dog cat"}));
+  Command(cmUndo);
+  EXPECT_EQ(T().Lines(), (Lines{"cat dog", "dog cat"}));
+}
+
 TEST_F(EditorViewTest, ShiftMarksAndShrinksTheBlock) {
   Text({"0123456789"});
   T().CurCol = 5;
