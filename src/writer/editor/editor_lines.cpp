@@ -18,6 +18,16 @@ std::string TrimLeftBlanks(const std::string& s) { return s.substr(LeadingBlanks
 
 // ---- Enter ----------------------------------------------------------------------------
 
+// The block on Enter: lines below move down, an end on the cursor line right of the
+// cursor (the start also at it) moves to the new line.
+void EditorText::ShiftBlockForSplit() {
+  ShiftBlockLines(CurLine + 1, 1);
+  for (TextPos* p : {&BlockStart, &BlockEnd}) {
+    const bool at_or_right = p == &BlockStart ? p->Col >= CurCol : p->Col > CurCol;
+    if (p->Line == CurLine && at_or_right) *p = TextPos{p->Col - CurCol, CurLine + 1};
+  }
+}
+
 int EditorText::SplitLine() {
   OrderBlock();
   if (Overwrite) {
@@ -38,23 +48,15 @@ int EditorText::SplitLine() {
   const bool quoted = IsQuoteLine(work);
   const size_t indent = (quoted || col < length) ? std::min(LeadingBlanks(work), col)
                                                  : static_cast<size_t>(m.Indent);
-  // The block: lines below move down, an end on this line right of the cursor (the
-  // start also at it) moves to the new line.
-  ShiftBlockLines(CurLine + 1, 1);
-  for (TextPos* p : {&BlockStart, &BlockEnd}) {
-    const bool at_or_right = p == &BlockStart ? p->Col >= CurCol : p->Col > CurCol;
-    if (p->Line == CurLine && at_or_right) *p = TextPos{p->Col - CurCol, CurLine + 1};
-  }
+  ShiftBlockForSplit();
   std::string rest = TrimRightBlanks(work.substr(col));
-  bool prefixed = false;
   // Quote continuation: Enter inside a quoted line starts the new one with its prefix.
   const size_t run_end = QuoteRunEnd(work);
+  bool prefixed = false;
   if (quoted && col < length && run_end <= col) {
     std::string continued = TrimLeftBlanks(work.substr(0, run_end) + " " + TrimLeftBlanks(rest));
-    if (indent + continued.size() <= kMaxLen) {
-      rest = continued;
-      prefixed = true;
-    }
+    prefixed = indent + continued.size() <= kMaxLen;
+    if (prefixed) rest = continued;
   }
   int32_t new_col = 0;
   if (prefixed || (Settings.EditOptions & kEditAutoIndent)) {

@@ -205,6 +205,7 @@ class EditorText {
   bool JoinLines(int32_t upper, std::string head);
 
   // Block helpers.
+  void ShiftBlockForSplit();
   void ShiftBlockCols(int32_t line, int32_t from_col, bool inclusive, int32_t delta);
   void ShiftBlockLines(int32_t from_line, int32_t delta);
   void BlockLinesRemoved(int32_t first, int32_t count);

@@ -103,6 +103,7 @@ class EditorView : public TView {
   bool HandleEditKey(TEvent& event);
   bool HandleMoveKey(const TEvent& event);
   int MoveCursor(uint16_t key);
+  void PageMove(uint16_t key);
   bool DrawKey(uint16_t key);
   void WordRight();
   void WordLeft();
@@ -111,6 +112,7 @@ class EditorView : public TView {
   void LayoutPrefixCommand();
   // editor_view_commands.cpp
   bool HandleCommand(uint16_t command);
+  bool HandleBlockCommand(uint16_t command);
   void CopyCommand(bool cut);
   void PasteCommand();
   void FindCommand();

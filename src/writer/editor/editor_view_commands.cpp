@@ -125,28 +125,6 @@ bool EditorView::HandleCommand(uint16_t command) {
       EditorSearch().FindOptions &= ~kFindForward;
       SearchCommand(kFindFromCursor);
       return true;
-    case cmFormatJustify: case cmFormatRight: case cmFormatLeft: case cmFormatCentre: {
-      const int mode = command == cmFormatJustify ? kFormatJustify
-                       : command == cmFormatRight ? kFormatRight
-                       : command == cmFormatLeft  ? kFormatLeft
-                                                  : kFormatCentre;
-      t.FormatBlock(mode);
-      RequestUpdate(kUpdateAll);
-      return true;
-    }
-    case cmMoveBlock:
-    case cmCopyBlock:
-      if (!t.HasBlock()) return true;
-      // The block goes to the clipboard as well, as the editor always did.
-      (void)PutBlockOnClipboard(t.BlockText(), false);
-      if ((command == cmMoveBlock ? t.MoveBlock() : t.CopyBlockToCursor()) == PasteResult::kTooLong)
-        ShowError(kLineTooLongText);
-      RequestUpdate(kUpdateAll);
-      return true;
-    case cmIndentBlock: t.IndentBlock(); RequestUpdate(kUpdateAll); return true;
-    case cmUnindentBlock: t.UnindentBlock(); RequestUpdate(kUpdateAll); return true;
-    case cmUpperBlock: t.UpperBlock(); RequestUpdate(kUpdateAll); return true;
-    case cmLowerBlock: t.LowerBlock(); RequestUpdate(kUpdateAll); return true;
     case cmToggleColumnBlock: t.ColumnBlock = !t.ColumnBlock; RequestUpdate(kUpdateAll); return true;
     case cmDeleteQuotes: RequestUpdate(t.DeleteQuoteBlock()); return true;
     case cmLayoutPrefix: LayoutPrefixCommand(); return true;
@@ -156,8 +134,34 @@ bool EditorView::HandleCommand(uint16_t command) {
       RequestUpdate(kUpdateAll);
       return true;
     default:
-      return false;
+      return HandleBlockCommand(command);
   }
+}
+
+// Formatting and the block commands 250..255; each does nothing without a block.
+bool EditorView::HandleBlockCommand(uint16_t command) {
+  EditorText& t = text_;
+  switch (command) {
+    case cmFormatJustify: t.FormatBlock(kFormatJustify); break;
+    case cmFormatRight: t.FormatBlock(kFormatRight); break;
+    case cmFormatLeft: t.FormatBlock(kFormatLeft); break;
+    case cmFormatCentre: t.FormatBlock(kFormatCentre); break;
+    case cmMoveBlock:
+    case cmCopyBlock:
+      if (!t.HasBlock()) break;
+      // The block goes to the clipboard as well, as the editor always did.
+      (void)PutBlockOnClipboard(t.BlockText(), false);
+      if ((command == cmMoveBlock ? t.MoveBlock() : t.CopyBlockToCursor()) == PasteResult::kTooLong)
+        ShowError(kLineTooLongText);
+      break;
+    case cmIndentBlock: t.IndentBlock(); break;
+    case cmUnindentBlock: t.UnindentBlock(); break;
+    case cmUpperBlock: t.UpperBlock(); break;
+    case cmLowerBlock: t.LowerBlock(); break;
+    default: return false;
+  }
+  RequestUpdate(kUpdateAll);
+  return true;
 }
 
 // Cut deletes only what arrived on the clipboard: a copy that failed keeps the text.

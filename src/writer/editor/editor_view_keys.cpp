@@ -186,11 +186,11 @@ bool EditorView::DrawKey(uint16_t key) {
   return true;
 }
 
-int EditorView::MoveCursor(uint16_t key) {
+// PgDn, PgUp, Ctrl+PgUp, Ctrl+PgDn: the cursor and the view move together.
+void EditorView::PageMove(uint16_t key) {
   EditorText& t = text_;
   const int32_t h = size.y;
   const int32_t last = t.LineCount();
-  const auto line_end = [&t] { return static_cast<int32_t>(TrimRightBlanks(t.LineAt(t.CurLine)).size()); };
   switch (key) {
     case kbPgDn:
       t.CurLine += h;
@@ -199,7 +199,7 @@ int EditorView::MoveCursor(uint16_t key) {
         t.CurLine = last;
         ScrollY = std::max(last - 1, 0);
       }
-      return kUpdateAll;
+      break;
     case kbPgUp:
       t.CurLine -= h;
       ScrollY = std::max(ScrollY - h, 0);
@@ -207,16 +207,29 @@ int EditorView::MoveCursor(uint16_t key) {
         t.CurLine = 1;
         ScrollY = 0;
       }
-      return kUpdateAll;
-    case kbCtrlPgUp: t.CurLine = 1; t.CurCol = 0; return kUpdateAll;
-    case kbCtrlPgDn:
+      break;
+    case kbCtrlPgUp:
+      t.CurLine = 1;
+      t.CurCol = 0;
+      break;
+    default:  // kbCtrlPgDn
       t.CurLine = last;
       ScrollX = 0;
       ScrollY = std::max(last - h, 0);
-      t.CurCol = line_end();
+      t.CurCol = static_cast<int32_t>(TrimRightBlanks(t.LineAt(last)).size());
+      break;
+  }
+}
+
+int EditorView::MoveCursor(uint16_t key) {
+  EditorText& t = text_;
+  const int32_t last = t.LineCount();
+  switch (key) {
+    case kbPgDn: case kbPgUp: case kbCtrlPgUp: case kbCtrlPgDn:
+      PageMove(key);
       return kUpdateAll;
     case kbHome: t.CurCol = 0; return kUpdateCursor;
-    case kbEnd: t.CurCol = line_end(); return kUpdateCursor;
+    case kbEnd: t.CurCol = static_cast<int32_t>(TrimRightBlanks(t.LineAt(t.CurLine)).size()); return kUpdateCursor;
     case kbLeft: t.CurCol = std::max(t.CurCol - 1, 0); return kUpdateCursor;
     case kbRight: if (t.CurCol < kRightLimit) ++t.CurCol; return kUpdateCursor;
     case kbUp: if (t.CurLine > 1) --t.CurLine; return kUpdateCursor;
