@@ -180,6 +180,20 @@ TEST_F(EditorViewTest, TheSystemClipboardGetsTheBlockWithALineEnd) {
   SetClipboardTools(nullptr);
 }
 
+// A paste from the terminal goes in as a block, one undo, without the clipboard.
+TEST_F(EditorViewTest, ATerminalPasteIsInsertedAtTheCursor) {
+  Text({"head tail"});
+  T().CurCol = 5;
+  TEvent paste;
+  paste.what = evPaste;
+  paste.pasteText = "one\ntwo ";
+  h.app->HandleEvent(paste);
+  EXPECT_EQ(T().Lines(), (Lines{"head one", "two tail"}));
+  EXPECT_FALSE(std::filesystem::exists(home / "Block.tmp"));
+  Command(cmUndo);
+  EXPECT_EQ(T().Lines(), (Lines{"head tail"}));
+}
+
 TEST_F(EditorViewTest, AColumnPastePastTheLineLimitIsRefusedWithAMessage) {
   Text({std::string(200, 'a')});
   PutFile(home / "Block.tmp", std::string(100, 'b') + "\r\n");

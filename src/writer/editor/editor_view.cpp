@@ -17,7 +17,8 @@ EditorView::EditorView(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* 
     : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), Indicator(indicator) {
   growMode = gfGrowHiX | gfGrowHiY;
   options |= ofSelectable;
-  eventMask = evMouseDown | evKeyDown | evCommand | evBroadcast;
+  // A paste from the terminal comes as an event of its own and is pasted as a block.
+  eventMask = evMouseDown | evKeyDown | evPaste | evCommand | evBroadcast;
   ShowCursor();
   NormalCursor();
   EditorSearch().FindOptions = kFindOptionsInitial;

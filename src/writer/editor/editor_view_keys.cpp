@@ -80,6 +80,12 @@ void EditorView::HandleKey(TEvent& event) {
         return;
       }
       break;
+    case evPaste:
+      // The terminal's text as the clipboard's would come: lines with a line end added.
+      if (text_.PasteText(event.pasteText + "\r\n") == PasteResult::kPasted)
+        RequestUpdate(kUpdateAll | kUpdateCentre);
+      ClearEvent(event);
+      return;
     case evCommand:
       if (HandleCommand(event.message.command)) {
         ClearEvent(event);
