@@ -67,6 +67,8 @@ void MaskInputLine(TDialog* d, int index) {
   });
   d->Remove(old);
   delete old;
+  // The dialog opens on its first line, as it was stored.
+  (index == 0 ? static_cast<TView*>(line) : inputs.front())->Select();
 }
 
 AkaListBox::AkaListBox(const TRect& bounds, TScrollBar* vScrollBar)
