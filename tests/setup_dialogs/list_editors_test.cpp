@@ -12,9 +12,9 @@ using testing::AltKey;
 
 class ListEditorsTest : public testing::SetupDialogScene {
  protected:
-  std::vector<std::string> Rows(const RecordListSpec& spec, const TCollection& list) {
+  std::vector<std::string> Rows(const RecordListKind& kind, const TCollection& list) {
     std::vector<std::string> rows;
-    for (int32_t i = 0; i < list.Count(); ++i) rows.push_back(spec.rowText(*static_cast<TObject*>(list.At(i))));
+    for (int32_t i = 0; i < list.Count(); ++i) rows.push_back(kind.rowText(*static_cast<TObject*>(list.At(i))));
     return rows;
   }
   // Edit (Alt+E) of the focused row after `downs` moves: the first field replaced.
@@ -35,7 +35,7 @@ TEST_F(ListEditorsTest, EditedTemplatesMoveToTheEndOtherEntriesKeepTheirRow) {
   for (const char* n : {"one", "two", "three"}) t.Insert(new StringPair(n, std::string(n) + ".tpl"));
   EditRow(0, "ONE");
   RunTemplateDialog(s);
-  EXPECT_EQ(Rows(TemplateSpec(), t), (std::vector<std::string>{"two", "three", "ONE"}));
+  EXPECT_EQ(Rows(TemplateKind(), t), (std::vector<std::string>{"two", "three", "ONE"}));
   EXPECT_EQ(ItemAt<StringPair>(t, 2).Second, "one.tpl");
 
   TCollection& r = *s.Lists.RobotNames;
@@ -44,7 +44,7 @@ TEST_F(ListEditorsTest, EditedTemplatesMoveToTheEndOtherEntriesKeepTheirRow) {
   r.Insert(new StringPair("FileFix", "2:5020/2"));  // as the text import gives it
   EditRow(1, "Filefix");
   RunRobotNameDialog(s);
-  EXPECT_EQ(Rows(RobotNameSpec(), r), (std::vector<std::string>{"AreaFix", "Filefix"}));
+  EXPECT_EQ(Rows(RobotNameKind(), r), (std::vector<std::string>{"AreaFix", "Filefix"}));
   auto* edited = dynamic_cast<RobotName*>(static_cast<TObject*>(r.At(1)));
   ASSERT_NE(edited, nullptr);
   EXPECT_EQ(edited->Address, "2:5020/2");
@@ -55,7 +55,7 @@ TEST_F(ListEditorsTest, EditedTemplatesMoveToTheEndOtherEntriesKeepTheirRow) {
   m.Insert(new AddressMacro("b", "Bob", "2:1/2", "Yo"));
   EditRow(0, "ann");
   RunAddressMacroDialog(s);
-  EXPECT_EQ(Rows(AddressMacroSpec(), m), (std::vector<std::string>{"ann", "b"}));
+  EXPECT_EQ(Rows(AddressMacroKind(), m), (std::vector<std::string>{"ann", "b"}));
   EXPECT_EQ(ItemAt<AddressMacro>(m, 0).Subject, "Hi");
 }
 

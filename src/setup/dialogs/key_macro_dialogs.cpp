@@ -102,9 +102,12 @@ std::unique_ptr<KeysDialog> PrepareKeysDialog(bool selectName, LongIntList* keys
     d = std::make_unique<KeysDialog>();
   }
   d->Keys = keys;
-  if (TButton* button = d->KeysButton()) button->SetState(sfDisabled, keys == nullptr || keys->Count() == 0);
+  if (TButton* button = d->KeysButton()) {
+    button->SetState(sfDisabled, keys == nullptr || keys->Count() == 0);
+    if (button->GetState(sfDisabled) && d->current == button) d->SelectNext(false);
+  }
   d->helpCtx = kKeyMacroHelp;
-  if (selectName) d->SelectNext(false);
+  if (selectName && d->current == d->KeysButton()) d->SelectNext(false);  // on to the name line
   return d;
 }
 

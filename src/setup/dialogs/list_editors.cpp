@@ -35,8 +35,8 @@ std::vector<std::string> RobotFields(const TObject& o) {
 
 }  // namespace
 
-RecordListSpec AddressMacroSpec() {
-  RecordListSpec s{LangStr(53), LangStr(54), 0, 36, 21, 24,
+RecordListKind AddressMacroKind() {
+  RecordListKind s{LangStr(53), LangStr(54), 0, 36, 21, 24,
                    {cmListInsert, cmListDelete, cmListEdit}, dlgAddressMacro, {10, 40, 16, 40}, {}, {}, {}};
   s.rowText = [](const TObject& o) { return static_cast<const AddressMacro&>(o).ShortName; };
   s.fields = [](const TObject& o) {
@@ -47,8 +47,8 @@ RecordListSpec AddressMacroSpec() {
   return s;
 }
 
-RecordListSpec TemplateSpec() {
-  RecordListSpec s{LangStr(58), LangStr(59), 3022, 42, 28, 30,
+RecordListKind TemplateKind() {
+  RecordListKind s{LangStr(58), LangStr(59), 3022, 42, 28, 30,
                    {cmListInsert, cmListEdit, cmListDelete}, dlgTemplateEntry, {40, 80}, {}, {}, {}};
   s.rowText = [](const TObject& o) { return static_cast<const StringPair&>(o).First; };
   s.fields = [](const TObject& o) {
@@ -56,29 +56,29 @@ RecordListSpec TemplateSpec() {
     return std::vector<std::string>{p.First, p.Second};
   };
   s.make = [](const std::vector<std::string>& f) { return new StringPair(f[0], f[1]); };
-  s.editPlace = RecordListSpec::EditPlace::kToEnd;
+  s.editPlace = RecordListKind::EditPlace::kToEnd;
   return s;
 }
 
-RecordListSpec RobotNameSpec() {
-  RecordListSpec s{LangStr(62), LangStr(63), 0, 42, 28, 30,
+RecordListKind RobotNameKind() {
+  RecordListKind s{LangStr(62), LangStr(63), 0, 42, 28, 30,
                    {cmListInsert, cmListEdit, cmListDelete}, dlgRobotName, {20, 16}, {}, {}, {}};
   s.rowText = [](const TObject& o) { return RobotFields(o)[0]; };
   s.fields = RobotFields;
   s.make = [](const std::vector<std::string>& f) { return new RobotName(f[0], f[1], 0); };
-  s.editPlace = RecordListSpec::EditPlace::kSameIndex;
+  s.editPlace = RecordListKind::EditPlace::kSameIndex;
   return s;
 }
 
-RecordListDialog::RecordListDialog(const RecordListSpec& spec, TCollection& list)
-    : TDialog(TRect(0, 0, spec.width, 11), spec.title), spec_(spec), list_(list) {
+RecordListDialog::RecordListDialog(const RecordListKind& kind, TCollection& list)
+    : TDialog(TRect(0, 0, kind.width, 11), kind.title), kind_(kind), list_(list) {
   options |= ofCentered;
-  helpCtx = spec.helpCtx;
-  auto* bar = new TScrollBar(TRect(spec.listRight, 3, spec.listRight + 1, 9));
-  listBox = new ObjectListBox(TRect(3, 3, spec.listRight, 9), bar,
-                              [this](const TObject& o, int) { return spec_.rowText(o); });
-  InsertListParts(this, listBox, bar, TRect(2, 2, 15, 3), spec.label);
-  InsertListButtons(this, spec.buttonX, 2, spec.buttonOrder);
+  helpCtx = kind.helpCtx;
+  auto* bar = new TScrollBar(TRect(kind.listRight, 3, kind.listRight + 1, 9));
+  listBox = new ObjectListBox(TRect(3, 3, kind.listRight, 9), bar,
+                              [this](const TObject& o, int) { return kind_.rowText(o); });
+  InsertListParts(this, listBox, bar, TRect(2, 2, 15, 3), kind.label);
+  InsertListButtons(this, kind.buttonX, 2, kind.buttonOrder);
   listBox->Show(&list_);
   listBox->SetRange(list_.Count());
   SelectNext(false);
@@ -86,30 +86,30 @@ RecordListDialog::RecordListDialog(const RecordListSpec& spec, TCollection& list
 
 bool RecordListDialog::AskFields(std::vector<std::string>& values) {
   DialogRecord rec;
-  for (size_t i = 0; i < spec_.fieldLengths.size(); ++i)
-    rec.AddString(i < values.size() ? values[i] : std::string(), spec_.fieldLengths[i]);
-  if (RunStoredDialog(spec_.entryDialog, &rec) != cmOK) return false;
+  for (size_t i = 0; i < kind_.fieldLengths.size(); ++i)
+    rec.AddString(i < values.size() ? values[i] : std::string(), kind_.fieldLengths[i]);
+  if (RunStoredDialog(kind_.entryDialog, &rec) != cmOK) return false;
   values.clear();
-  for (size_t i = 0; i < spec_.fieldLengths.size(); ++i) values.push_back(rec.String(static_cast<int>(i)));
+  for (size_t i = 0; i < kind_.fieldLengths.size(); ++i) values.push_back(rec.String(static_cast<int>(i)));
   return true;
 }
 
 void RecordListDialog::InsertEntry() {
   std::vector<std::string> values;
   if (!AskFields(values)) return;
-  list_.Insert(spec_.make(values));
+  list_.Insert(kind_.make(values));
   listBox->ListChanged(list_.Count() - 1);
 }
 
 void RecordListDialog::EditEntry() {
   const int index = listBox->Focused();
   if (index < 0 || index >= list_.Count()) return;
-  std::vector<std::string> values = spec_.fields(*static_cast<TObject*>(list_.At(index)));
+  std::vector<std::string> values = kind_.fields(*static_cast<TObject*>(list_.At(index)));
   if (!AskFields(values)) return;
   list_.AtFree(index);
   int at = index;
-  if (spec_.editPlace == RecordListSpec::EditPlace::kToEnd) at = list_.Count();
-  list_.AtInsert(at, spec_.make(values));
+  if (kind_.editPlace == RecordListKind::EditPlace::kToEnd) at = list_.Count();
+  list_.AtInsert(at, kind_.make(values));
   listBox->ListChanged(at);
 }
 
@@ -164,13 +164,13 @@ void OriginTaglineDialog::HandleEvent(TEvent& event) {
 }
 
 void RunAddressMacroDialog(SetupData& setup) {
-  RunDialog(new RecordListDialog(AddressMacroSpec(), *setup.Lists.AddressMacros));
+  RunDialog(new RecordListDialog(AddressMacroKind(), *setup.Lists.AddressMacros));
 }
 void RunTemplateDialog(SetupData& setup) {
-  RunDialog(new RecordListDialog(TemplateSpec(), *setup.Lists.Templates));
+  RunDialog(new RecordListDialog(TemplateKind(), *setup.Lists.Templates));
 }
 void RunRobotNameDialog(SetupData& setup) {
-  RunDialog(new RecordListDialog(RobotNameSpec(), *setup.Lists.RobotNames));
+  RunDialog(new RecordListDialog(RobotNameKind(), *setup.Lists.RobotNames));
 }
 void RunOriginTaglineDialog(SetupData& setup) {
   RunDialog(new OriginTaglineDialog(*setup.Lists.Origins, *setup.Lists.Taglines));

@@ -16,7 +16,7 @@ namespace velmora {
 
 // How one record list is edited: its entry dialog, the field lengths, and how items
 // and fields turn into each other.
-struct RecordListSpec {
+struct RecordListKind {
   std::string title, label;
   uint16_t helpCtx = 0;
   int width = 0, listRight = 0, buttonX = 0;  // dialog width, list's right edge, buttons
@@ -32,7 +32,7 @@ struct RecordListSpec {
 // A record list dialog over `list`.
 class RecordListDialog : public TDialog {
  public:
-  RecordListDialog(const RecordListSpec& spec, TCollection& list);
+  RecordListDialog(const RecordListKind& kind, TCollection& list);
   void HandleEvent(TEvent& event) override;
   ObjectListBox* listBox = nullptr;
 
@@ -41,7 +41,7 @@ class RecordListDialog : public TDialog {
   void InsertEntry();
   void EditEntry();
   void DeleteEntry();
-  RecordListSpec spec_;
+  RecordListKind kind_;
   TCollection& list_;
 };
 
@@ -57,9 +57,9 @@ class OriginTaglineDialog : public TDialog {
   TListBox* lastFocused_ = nullptr;
 };
 
-RecordListSpec AddressMacroSpec();
-RecordListSpec TemplateSpec();
-RecordListSpec RobotNameSpec();
+RecordListKind AddressMacroKind();
+RecordListKind TemplateKind();
+RecordListKind RobotNameKind();
 
 void RunAddressMacroDialog(SetupData& setup);
 void RunTemplateDialog(SetupData& setup);
