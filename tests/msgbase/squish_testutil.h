@@ -346,6 +346,20 @@ inline std::string CheckText(const std::vector<std::string>& problems) {
   return s;
 }
 
+// Composes a message the way the program's writer does and saves it.
+template <typename Base>
+[[nodiscard]] int SaveSquishMsg(Base& b, const std::string& subj, const std::string& text,
+                                const std::string& to = "All") {
+  b.NewMsg();
+  b.SetFrom("Ivan Petrov");
+  b.SetTo(to);
+  b.SetSubj(subj);
+  b.SetDate("03-07-24");
+  b.SetTime("18:05");
+  for (char c : text) b.PutChar(c);
+  return b.SaveNewMsg();
+}
+
 #ifdef VELMORA_SHARED_DIR
 // Copies the real area (.sqd, .sqi, .sql) into `dir`; returns the base path.
 inline std::string CopyRealSquishArea(const std::string& dir) {

@@ -91,7 +91,9 @@ int SquishBase::SortUnderLock(uint8_t mode) {
     Relink(relinked, kSqMhReplyTo, new_num);
     for (size_t k = 0; k < kSquishReplyCount; ++k) Relink(relinked, kSqMhReplies + 4 * k, new_num);
     Relink(relinked, kSqMhUMsgId, new_num);
-    if (relinked != raw) up.PutData(rec.ofs + header_.sz_sqhdr, relinked, raw);
+    if (relinked != raw) {
+      if (int rc = up.PutData(rec.ofs + header_.sz_sqhdr, relinked, raw)) return rc;
+    }
     records.push_back({rec.ofs, static_cast<uint32_t>(records.size() + 1), rec.hash});
   }
   const size_t n = records.size();

@@ -46,15 +46,20 @@ int SquishUpdate::Frame(uint32_t ofs, SquishFrameHeader** out) {
   return 0;
 }
 
-void SquishUpdate::PutData(uint32_t ofs, std::vector<uint8_t> bytes,
-                           std::vector<uint8_t> before) {
+int SquishUpdate::PutData(uint32_t ofs, std::vector<uint8_t> bytes,
+                          std::vector<uint8_t> before) {
   for (Edit& e : edits_) {
-    if (e.ofs != ofs || bytes.size() < kSquishFrameHeaderSize) continue;
-    // The frame's header is part of these bytes; undoing puts the old one back.
-    e.covered = true;
-    if (before.empty()) before = HeaderBytes(e.before);
+    // The frame's header is part of these bytes: it is not written again as an edit.
+    if (e.ofs == ofs && bytes.size() >= kSquishFrameHeaderSize) e.covered = true;
+  }
+  if (before.empty() && ofs < old_header_.end_frame) {
+    // A reused frame: what it held is put back on undo (bytes past the old end of the
+    // frame area belong to no frame and need nothing).
+    const uint64_t inside = std::min<uint64_t>(bytes.size(), old_header_.end_frame - ofs);
+    if (int rc = files_.ReadData(ofs, static_cast<size_t>(inside), &before)) return rc;
   }
   data_.push_back(Step{false, ofs, std::move(bytes), std::move(before)});
+  return 0;
 }
 
 void SquishUpdate::SetIndexTail(size_t first, std::vector<SquishIndexRecord> tail,

@@ -6,7 +6,7 @@
 //   SquishFrameHeader* last = nullptr;
 //   if (int rc = up.Frame(header.last_frame, &last)) return rc;   // read, checked, kept
 //   last->next_frame = ofs;                                       // changed in memory
-//   up.PutData(ofs, frame_bytes, {});                             // the new frame
+//   if (int rc = up.PutData(ofs, frame_bytes)) return rc;          // the new frame
 //   up.Header().last_frame = ofs;
 //   up.SetIndexTail(index.size(), {record});
 //   if (int rc = up.Commit()) return rc;                          // written, or undone
@@ -38,10 +38,11 @@ class SquishUpdate {
   // file and EndFrame, with lengths that fit), then kept. kSquishCorrupt for a frame
   // that does not.
   [[nodiscard]] int Frame(uint32_t ofs, SquishFrameHeader** out);
-  // Bytes to write at `ofs`; `before` (empty for bytes past the old end) is written back
-  // when the update is undone. A frame written here whose header was taken by Frame is
-  // not written again as an edit.
-  void PutData(uint32_t ofs, std::vector<uint8_t> bytes, std::vector<uint8_t> before);
+  // Bytes to write at `ofs`; `before` is written back when the update is undone (read
+  // here when not given, for bytes inside the old frame area). A frame written here
+  // whose header was taken by Frame is not written again as an edit.
+  [[nodiscard]] int PutData(uint32_t ofs, std::vector<uint8_t> bytes,
+                            std::vector<uint8_t> before = {});
   // The base header to change.
   SquishBaseHeader& Header() { return header_; }
   // Records from `first` on become `tail`; the index then holds `total` records: those

@@ -238,9 +238,8 @@ int SquishBase::SaveUnderLock() {
   h.num_msg = static_cast<uint32_t>(index_.size() + 1);
   h.high_msg = h.num_msg;
   h.uid = uid + 1;
-  up.PutData(ofs, ComposedFrame(fh), {});
   up.SetIndexTail(index_.size(), {{ofs, uid, SquishToHash(xmsg_.to)}}, index_.size() + 1);
-  if ((rc = up.Commit()) != 0) {
+  if ((rc = up.PutData(ofs, ComposedFrame(fh))) != 0 || (rc = up.Commit()) != 0) {
     free_cache_valid_ = false;
     return rc;
   }
@@ -309,10 +308,10 @@ int SquishBase::RewriteUnderLock() {
     rc = AppendToFreeChain(up, rec.ofs);
   }
   if (!rc) {
-    up.PutData(ofs, ComposedFrame(fh), {});
     up.SetIndexTail(static_cast<size_t>(pos), {{ofs, rec.umsgid, SquishToHash(xmsg_.to)}},
                     index_.size());
-    rc = up.Commit();
+    rc = up.PutData(ofs, ComposedFrame(fh));
+    if (!rc) rc = up.Commit();
   }
   if (rc) {
     free_cache_valid_ = false;
@@ -374,7 +373,9 @@ int SquishBase::WriteHeaderUnderLock() {
   SquishMsgHeader now;
   (void)ParseSquishMsgHeader(merged, &now);
   SquishUpdate up(files_, header_, index_, data_size_);
-  if (merged != raw) up.PutData(rec.ofs + header_.sz_sqhdr, merged, raw);
+  if (merged != raw) {
+    if (int rc = up.PutData(rec.ofs + header_.sz_sqhdr, merged, raw)) return rc;
+  }
   const uint32_t hash = (now.attr & kSqAttrReceived) ? 0 : SquishToHash(now.to);
   if (hash != rec.hash) {
     rec.hash = hash;
