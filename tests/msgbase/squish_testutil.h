@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +24,17 @@
 namespace velmora::testing {
 
 inline constexpr uint32_t kHandFrameId = 0xAFAE4453u;
+
+// The whole file in one read (the real area is megabytes; a byte-wise copy is slow under
+// the sanitizers).
+inline std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::vector<uint8_t> b(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  return b;
+}
 
 // FSP-1037 5.2, the published hash: hashpjw over the name with A-Z lowered.
 inline uint32_t HandSquishHash(const std::string& name) {
@@ -252,7 +264,7 @@ struct RawSquishIndex {
 };
 
 inline std::vector<RawSquishIndex> ReadRawSquishIndex(const std::string& base) {
-  const auto b = GetBytes(base + ".sqi");
+  const auto b = FileBytes(base + ".sqi");
   std::vector<RawSquishIndex> out;
   for (size_t i = 0; i + 12 <= b.size(); i += 12) {
     out.push_back({LoadLE32(&b[i]), LoadLE32(&b[i + 4]), LoadLE32(&b[i + 8])});
@@ -266,8 +278,8 @@ inline std::vector<std::string> CheckSquishBase(const std::string& base) {
   auto fail = [&](const std::string& what) {
     if (bad.size() < 20) bad.push_back(what);
   };
-  const auto sqd = GetBytes(base + ".sqd");
-  const auto sqi = GetBytes(base + ".sqi");
+  const auto sqd = FileBytes(base + ".sqd");
+  const auto sqi = FileBytes(base + ".sqi");
   const RawSquishHeader h = ReadRawSquishHeader(sqd);
   if (sqd.size() < h.len || h.len < 132) return {"base header too short"};
   if (h.end_frame < h.len || h.end_frame > sqd.size()) fail("EndFrame outside the file");
