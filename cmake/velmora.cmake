@@ -5,17 +5,31 @@
 #
 # Include paths are rooted at src/, so code includes "core/strutil.h".
 
-# The shared folder with the fixtures stands beside the repository; a checkout elsewhere
-# (a second work tree) falls back to the workplace's copy.
+# The shared folder with the fixtures stands beside the repository; another place is
+# given with -DVELMORA_SHARED_DIR=... or the environment variable of that name.
 set(velmora_shared_default "${PROJECT_SOURCE_DIR}/../shared")
-if(NOT EXISTS "${velmora_shared_default}/fixtures" AND EXISTS "/work/shared/fixtures")
-  set(velmora_shared_default "/work/shared")
+if(DEFINED ENV{VELMORA_SHARED_DIR} AND NOT "$ENV{VELMORA_SHARED_DIR}" STREQUAL "")
+  set(velmora_shared_default "$ENV{VELMORA_SHARED_DIR}")
 endif()
 set(VELMORA_SHARED_DIR "${velmora_shared_default}" CACHE PATH
     "The shared folder with fixtures, beside the repository")
 
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# GCC 12 at -O2 and above warns inside libstdc++ about copies that cannot happen:
+# -Wrestrict when a literal is joined to or assigned to a std::string (GCC bug 105329),
+# -Warray-bounds and -Wstringop-overread when a string's bytes are inserted into a
+# vector (GCC bug 107852). The source files named (in the folder's CMakeLists.txt) lose
+# only that one warning, and only on GCC 12; the program's own sources are written so
+# that it does not arise.
+#
+#   velmora_gcc12_false_positive(restrict window_test.cpp lists_test.cpp)
+function(velmora_gcc12_false_positive warning)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -Wno-${warning})
+  endif()
 endfunction()
 
 # A static library for one folder. With no sources yet it is an interface library, so

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "lang_source.h"
-#include "tv/stream.h"
-#include "tv/stream_types.h"
-#include "tv/stringlist.h"
+#include "tv/base/stream.h"
+#include "tv/base/stream_types.h"
+#include "tv/base/stringlist.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "core/resid.h"
-#include "tv/drivers/cp866_unicode.h"
+#include "tv/base/cp866_unicode.h"
 
 namespace velmora {
 

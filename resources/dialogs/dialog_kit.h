@@ -1,7 +1,8 @@
 // Small helpers that the builder functions of velmora.dlg use to lay out a dialog: a
 // centred dialog, an input line with its label, check boxes and radio buttons with a
-// label, a row of buttons, the one-line dialog, and the placeholder of an object whose
-// classes are not built yet. Coordinates are inside the dialog, as TRect takes them.
+// label, a row of buttons, the one-line dialog, and the placeholder that stands for an
+// object whose own class the program does not have. Coordinates are inside the dialog,
+// as TRect takes them.
 #pragma once
 
 #include <cstdint>

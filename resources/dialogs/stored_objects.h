@@ -5,7 +5,7 @@
 // written above each function.
 #pragma once
 
-#include "tv/object.h"
+#include "tv/base/object.h"
 
 namespace velmora::dialogs {
 

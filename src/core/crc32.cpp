@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/cp866.h"
 #include "core/strutil.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 namespace {

@@ -1,8 +1,8 @@
 // FidoNet address parsing and formatting; see fidoaddr.h.
 #include "core/fidoaddr.h"
 
-#include "core/cp866.h"
 #include "core/strutil.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 namespace {
@@ -37,7 +37,10 @@ std::string AddrToStr3D(const FidoAddr& a) {
 
 std::string AddrToStr(const FidoAddr& a) {
   std::string s = AddrToStr3D(a);
-  if (a.point != 0) s += "." + std::to_string(a.point);
+  if (a.point != 0) {
+    s += '.';
+    s += std::to_string(a.point);
+  }
   return s;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 
 namespace velmora {
 

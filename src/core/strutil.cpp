@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 namespace {

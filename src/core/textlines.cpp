@@ -2,7 +2,7 @@
 #include "core/textlines.h"
 
 #include "core/crc32.h"
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "tv/collection.h"
+#include "tv/base/collection.h"
 
 namespace velmora {
 

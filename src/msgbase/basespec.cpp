@@ -23,15 +23,15 @@ std::string BaseSpecPath(std::string_view spec) {
 
 std::string MakeBaseSpec(uint8_t base_type, std::string_view path) {
   switch (base_type) {
-    case kBaseTypeMsgDir: return "F" + std::string(path);
-    case kBaseTypeSquish: return "S" + std::string(path);
-    case kBaseTypeJam: return "J" + std::string(path);
+    case kBaseTypeMsgDir: return std::string("F").append(path);
+    case kBaseTypeSquish: return std::string("S").append(path);
+    case kBaseTypeJam: return std::string("J").append(path);
     default: break;
   }
   if (base_type <= kBaseTypeHudson) return {};
   char board[8];
   std::snprintf(board, sizeof board, "H%03u", unsigned{base_type} - kBaseTypeHudson);
-  return board + std::string(path);
+  return std::string(board).append(path);
 }
 
 }  // namespace velmora

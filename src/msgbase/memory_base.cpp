@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "core/cp866.h"
 #include "core/crc32.h"
 #include "msgbase/sortkeys.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "core/cp866.h"
 #include "msgbase/msgbase.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 

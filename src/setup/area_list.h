@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "core/textlines.h"
-#include "tv/collection.h"
-#include "tv/object.h"
-#include "tv/stream.h"
+#include "tv/base/collection.h"
+#include "tv/base/object.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include "setup/area_list.h"
 #include "setup/setup_format.h"
 #include "setup/setup_items.h"
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tv/collection.h"
+#include "tv/base/collection.h"
 
 namespace velmora {
 

@@ -13,13 +13,13 @@
 #include <string_view>
 #include <utility>
 
-#include "core/byteorder.h"
 #include "core/errors.h"
 #include "core/fileio.h"
 #include "core/strutil.h"
 #include "setup/setup_items.h"
 #include "setup/startup.h"
-#include "tv/stream.h"
+#include "tv/base/byteorder.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 namespace {
@@ -76,7 +76,8 @@ bool ReadRecordAndPanels(ByteReader& r, SetupData& setup) {
   if (!r.ok()) return false;
   if (setup.Record.SetupBuild < sf::kBuildPanelSetup) {
     PanelsFromOldLayout(setup);
-    setup.LeftPanel.Groups = setup.RightPanel.Groups = "*";
+    setup.LeftPanel.Groups.assign(1, '*');
+    setup.RightPanel.Groups = setup.LeftPanel.Groups;
     return true;
   }
   int32_t p = r.I32();
@@ -128,7 +129,10 @@ void StoreFromSlots(SetupData& setup) {
 
 // The setup as it is before anything of a file is read.
 void ResetToDefaults(SetupData& setup) {
-  setup.Record = SetupRecord{};
+  // Swapped with a fresh record, not assigned a temporary one: GCC 12 at -O3 takes the
+  // temporary's strings for uninitialized (-Wmaybe-uninitialized).
+  SetupRecord defaults;
+  std::swap(setup.Record, defaults);
   setup.LeftPanel = PanelSetup{};
   setup.RightPanel = PanelSetup{};
   setup.QuickAreas = QuickAreaTags{};

@@ -6,7 +6,7 @@
 #include "core/textlines.h"
 #include "setup/area_list.h"
 #include "setup/setup_format.h"
-#include "tv/stream_types.h"
+#include "tv/base/stream_types.h"
 
 namespace velmora {
 namespace {

@@ -23,9 +23,9 @@
 #include <memory>
 #include <string>
 
-#include "tv/collection.h"
-#include "tv/object.h"
-#include "tv/stream.h"
+#include "tv/base/collection.h"
+#include "tv/base/object.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 

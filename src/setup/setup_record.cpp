@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/byteorder.h"
 #include "core/strutil.h"
+#include "tv/base/byteorder.h"
 
 namespace velmora {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/cp866.h"
 #include "core/fileio.h"
 #include "core/strutil.h"
 #include "platform/paths.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 namespace {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/run_dirs.h"
+
 namespace velmora {
 
 // The version text: the program's name and version wherever it is written.
@@ -72,9 +74,7 @@ std::string UsageText();
 // Writes the usage text to standard output and ends the process with exit code 0.
 [[noreturn]] void ShowUsage();
 
-// The globals of the run, set by InitStartup.
-inline std::string CurDir;
-inline std::string HomeDir;
+// The globals of the run, set by InitStartup (CurDir and HomeDir: core/run_dirs.h).
 inline std::string TempDir;
 inline std::string CfgName;
 inline std::uint8_t UserNumber = 0;

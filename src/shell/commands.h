@@ -6,165 +6,182 @@
 // come from tv/commands.h, the codes of the program's widget classes from
 // core/ui/ui_commands.h; both are included here.
 //
-// A few codes are used only among the controls of one dialog and may repeat a number
-// that means something else outside it; they are marked "only within".
+// The codes are X(name, number) tables, one per part of the program, that declare the
+// constants below and that the tests read, so a new code is checked as soon as it is
+// added. VELMORA_COMMANDS is every program code whose number means one thing only. The
+// codes of VELMORA_LOCAL_COMMANDS are used only among the controls of one dialog and
+// may repeat a number that means something else outside it.
 #pragma once
 
 #include <cstdint>
 
 #include "core/ui/ui_commands.h"
 #include "tv/commands.h"
-#include "tv/menuview.h"  // cmMainMenu 2000
+
+// Codes used only within one dialog.
+#define VELMORA_LOCAL_COMMANDS(X)                                  \
+  X(cmUnchooseItem, 7) /* only within the two-list dialog */       \
+  X(cmChooseItem, 8) /* only within the two-list dialog */         \
+  X(cmXlatNew, 30) /* only within the translation dialog */        \
+  X(cmVgaDefault, 100) /* only within the VGA palette dialog */    \
+  X(cmColourFocused, 300) /* only within the VGA palette dialog */ \
+  X(cmImportColors, 2000) /* only within the colour dialog */
+
+// Editor.
+#define VELMORA_EDITOR_COMMANDS(X) \
+  X(cmParagraphSetup, 45)          \
+  X(cmInsertDate, 60)              \
+  X(cmInsertTime, 61)              \
+  X(cmDuplicateLine, 62)           \
+  X(cmBoxMode, 64)                 \
+  X(cmEditMacroSetup, 72)          \
+  X(cmToggleCursorLine, 73)        \
+  X(cmToggleCursorColumn, 74)      \
+  X(cmEditCompletionSetup, 75)     \
+  X(cmToggleHeader, 76)            \
+  X(cmEditOptionsSetup, 79)        \
+  X(cmFind, 82)                    \
+  X(cmReplace, 83)                 \
+  X(cmSearchAgain, 84)             \
+  X(cmReadFile, 101)               \
+  X(cmInsertUuFile, 102)           \
+  X(cmSearchBack, 103)             \
+  X(cmFormatJustify, 240)          \
+  X(cmFormatRight, 241)            \
+  X(cmFormatLeft, 242)             \
+  X(cmFormatCentre, 243)           \
+  X(cmMoveBlock, 250)              \
+  X(cmCopyBlock, 251)              \
+  X(cmIndentBlock, 252)            \
+  X(cmUnindentBlock, 253)          \
+  X(cmUpperBlock, 254)             \
+  X(cmLowerBlock, 255)             \
+  X(cmGotoLine, 333)               \
+  X(cmCharPicker, 524)             \
+  X(cmToggleColumnBlock, 700)      \
+  X(cmDeleteQuotes, 701)           \
+  X(cmLayoutPrefix, 792)           \
+  X(cmDeleteLine, 2021)            \
+  X(cmAutosaveTick, 2301)
+
+// Application, setup dialogs and global commands.
+#define VELMORA_APP_COMMANDS(X)                                            \
+  X(cmAkaRoute, 85)                                                        \
+  X(cmMinesweeper, 100)                                                    \
+  X(cmScribletClosed, 107)                                                 \
+  X(cmAbout, 111)                                                          \
+  X(cmToggleLines, 112)                                                    \
+  X(cmScreenGrab, 113)                                                     \
+  X(cmAreafixRequest, 131)                                                 \
+  X(cmViewerSetup, 132)                                                    \
+  X(cmAkaSetup, 141)                                                       \
+  X(cmArchiveSetup, 142)                                                   \
+  X(cmSoundSetup, 146)                                                     \
+  X(cmNodelistSetup, 147)                                                  \
+  X(cmGroupsSetup, 150) /* also the Members button of the groups dialog */ \
+  X(cmUsersSetup, 151)                                                     \
+  X(cmAddressMacroSetup, 154)                                              \
+  X(cmOriginTaglineSetup, 155)                                             \
+  X(cmMsgListSetup, 156)                                                   \
+  X(cmColorsSetup, 160)                                                    \
+  X(cmScreenSaverSetup, 161)                                               \
+  X(cmKludgeSetup, 180)                                                    \
+  X(cmRobotNameSetup, 181)                                                 \
+  X(cmInterfaceSetup, 191)                                                 \
+  X(cmLoadPalette, 192)                                                    \
+  X(cmSavePalette, 193)                                                    \
+  X(cmKeyMacroSetup, 200)                                                  \
+  X(cmMsgColorGroupSetup, 202)                                             \
+  X(cmTemplateSetup, 203)                                                  \
+  X(cmMacroRecord, 205)                                                    \
+  X(cmScriblet, 209)                                                       \
+  X(cmVgaPalette, 1000)                                                    \
+  X(cmEchoAttrSetup, 1300)                                                 \
+  X(cmNetAttrSetup, 1301)                                                  \
+  X(cmShowMacroKeys, 2009)                                                 \
+  X(cmFlagFileSetup, 2015)                                                 \
+  X(cmShowTextPos, 2016)                                                   \
+  X(cmViewerFlagsSetup, 2017)                                              \
+  X(cmWindowList, 2023)                                                    \
+  X(cmGetTitle, 2025)                                                      \
+  X(cmXlatSetup, 2302)                                                     \
+  /* User tools: cmUserTool + the tool's index, up to cmUserToolLast. */   \
+  X(cmUserTool, 2400)                                                      \
+  X(cmUserToolLast, 2500)                                                  \
+  X(cmAddNodelist, 3200)
+
+// Area list.
+#define VELMORA_AREA_COMMANDS(X) \
+  X(cmOpenArea, 106)             \
+  X(cmPanelColumns, 120)         \
+  X(cmPanelSort, 121)            \
+  X(cmAreaMemberGroup, 122)      \
+  X(cmMarkAreas, 123)            \
+  X(cmUnmarkAreas, 124)          \
+  X(cmInvertMarks, 125)          \
+  X(cmPanelGroups, 126)          \
+  X(cmTogglePanels, 130)         \
+  X(cmImportArchive, 143)        \
+  X(cmRecount, 144)              \
+  X(cmExportArchive, 145)        \
+  X(cmColorGroupSetup, 152)      \
+  X(cmSortGroupSetup, 153)       \
+  X(cmQuickAreaMenu, 208)        \
+  X(cmScanAreas, 1202)           \
+  X(cmNextUnreadArea, 2012)      \
+  X(cmRecountAreas, 2013)        \
+  X(cmPackArea, 2018)
+
+// Reader, message list, thread tree and composing.
+#define VELMORA_READER_COMMANDS(X)                                                   \
+  X(cmGotoMsg, 115)                                                                  \
+  X(cmSubjectOrder, 133)                                                             \
+  X(cmNewMsg, 170)                                                                   \
+  X(cmEditMsg, 171)                                                                  \
+  X(cmReply, 172)                                                                    \
+  X(cmComment, 173)                                                                  \
+  X(cmForward, 174)                                                                  \
+  X(cmReplyElsewhere, 175)                                                           \
+  X(cmCommentElsewhere, 176)                                                         \
+  /* The reader's preparation for composing alone (no composing command follows). */ \
+  X(cmPrepareCompose, 177)                                                           \
+  X(cmCopyMove, 178)                                                                 \
+  X(cmToggleKludges, 182)                                                            \
+  X(cmUudecode, 183)                                                                 \
+  X(cmPostUue, 184)                                                                  \
+  X(cmUudecodeFromHere, 185)                                                         \
+  X(cmMsgList, 190)                                                                  \
+  X(cmThreadTree, 194)                                                               \
+  X(cmStartSearch, 195) /* also the nodelist browser's search button */              \
+  X(cmRepeatSearch, 196)                                                             \
+  X(cmExportText, 198)                                                               \
+  X(cmChooseUser, 199)                                                               \
+  X(cmRequestFiles, 204)                                                             \
+  X(cmAddressBook, 206)                                                              \
+  X(cmRobotBook, 207)                                                                \
+  X(cmMsgComposed, 210)                                                              \
+  X(cmPostText, 2010)                                                                \
+  X(cmNodelistBrowse, 2011)                                                          \
+  X(cmXltRecode, 2014)                                                               \
+  X(cmTextWindow, 2019)                                                              \
+  X(cmAttachFile, 2020)                                                              \
+  X(cmToggleMsgHead, 2022)                                                           \
+  X(cmTwitName, 4000)                                                                \
+  X(cmTwitTo, 4001)                                                                  \
+  X(cmTwitSubj, 4002)                                                                \
+  X(cmAddSenderToBook, 4006)                                                         \
+  X(cmAddRecipientToBook, 4007)
+
+// Every program code whose number means one thing only.
+#define VELMORA_COMMANDS(X)   \
+  VELMORA_EDITOR_COMMANDS(X) \
+  VELMORA_APP_COMMANDS(X)    \
+  VELMORA_AREA_COMMANDS(X)   \
+  VELMORA_READER_COMMANDS(X)
 
 namespace velmora {
 
-// ---- Codes local to one dialog -----------------------------------------------------
-inline constexpr uint16_t cmUnchooseItem = 7;    // only within the two-list dialog
-inline constexpr uint16_t cmChooseItem = 8;      // only within the two-list dialog
-inline constexpr uint16_t cmXlatNew = 30;        // only within the translation dialog
-inline constexpr uint16_t cmVgaDefault = 100;    // only within the VGA palette dialog
-inline constexpr uint16_t cmColourFocused = 300; // only within the VGA palette dialog
-inline constexpr uint16_t cmImportColors = 2000; // only within the colour dialog
-
-// ---- Editor ------------------------------------------------------------------------
-inline constexpr uint16_t cmParagraphSetup = 45;
-inline constexpr uint16_t cmInsertDate = 60;
-inline constexpr uint16_t cmInsertTime = 61;
-inline constexpr uint16_t cmDuplicateLine = 62;
-inline constexpr uint16_t cmBoxMode = 64;
-inline constexpr uint16_t cmEditMacroSetup = 72;
-inline constexpr uint16_t cmToggleCursorLine = 73;
-inline constexpr uint16_t cmToggleCursorColumn = 74;
-inline constexpr uint16_t cmEditCompletionSetup = 75;
-inline constexpr uint16_t cmToggleHeader = 76;
-inline constexpr uint16_t cmEditOptionsSetup = 79;
-inline constexpr uint16_t cmFind = 82;
-inline constexpr uint16_t cmReplace = 83;
-inline constexpr uint16_t cmSearchAgain = 84;
-inline constexpr uint16_t cmReadFile = 101;
-inline constexpr uint16_t cmInsertUuFile = 102;
-inline constexpr uint16_t cmSearchBack = 103;
-inline constexpr uint16_t cmFormatJustify = 240;
-inline constexpr uint16_t cmFormatRight = 241;
-inline constexpr uint16_t cmFormatLeft = 242;
-inline constexpr uint16_t cmFormatCentre = 243;
-inline constexpr uint16_t cmMoveBlock = 250;
-inline constexpr uint16_t cmCopyBlock = 251;
-inline constexpr uint16_t cmIndentBlock = 252;
-inline constexpr uint16_t cmUnindentBlock = 253;
-inline constexpr uint16_t cmUpperBlock = 254;
-inline constexpr uint16_t cmLowerBlock = 255;
-inline constexpr uint16_t cmGotoLine = 333;
-inline constexpr uint16_t cmCharPicker = 524;
-inline constexpr uint16_t cmToggleColumnBlock = 700;
-inline constexpr uint16_t cmDeleteQuotes = 701;
-inline constexpr uint16_t cmLayoutPrefix = 792;
-inline constexpr uint16_t cmDeleteLine = 2021;
-inline constexpr uint16_t cmAutosaveTick = 2301;
-
-// ---- Application, setup dialogs and global commands --------------------------------
-inline constexpr uint16_t cmAkaRoute = 85;
-inline constexpr uint16_t cmMinesweeper = 100;
-inline constexpr uint16_t cmScribletClosed = 107;
-inline constexpr uint16_t cmAbout = 111;
-inline constexpr uint16_t cmToggleLines = 112;
-inline constexpr uint16_t cmScreenGrab = 113;
-inline constexpr uint16_t cmAreafixRequest = 131;
-inline constexpr uint16_t cmViewerSetup = 132;
-inline constexpr uint16_t cmAkaSetup = 141;
-inline constexpr uint16_t cmArchiveSetup = 142;
-inline constexpr uint16_t cmSoundSetup = 146;
-inline constexpr uint16_t cmNodelistSetup = 147;
-inline constexpr uint16_t cmGroupsSetup = 150;  // also the Members button of the groups dialog
-inline constexpr uint16_t cmUsersSetup = 151;
-inline constexpr uint16_t cmAddressMacroSetup = 154;
-inline constexpr uint16_t cmOriginTaglineSetup = 155;
-inline constexpr uint16_t cmMsgListSetup = 156;
-inline constexpr uint16_t cmColorsSetup = 160;
-inline constexpr uint16_t cmScreenSaverSetup = 161;
-inline constexpr uint16_t cmKludgeSetup = 180;
-inline constexpr uint16_t cmRobotNameSetup = 181;
-inline constexpr uint16_t cmInterfaceSetup = 191;
-inline constexpr uint16_t cmLoadPalette = 192;
-inline constexpr uint16_t cmSavePalette = 193;
-inline constexpr uint16_t cmKeyMacroSetup = 200;
-inline constexpr uint16_t cmMsgColorGroupSetup = 202;
-inline constexpr uint16_t cmTemplateSetup = 203;
-inline constexpr uint16_t cmMacroRecord = 205;
-inline constexpr uint16_t cmScriblet = 209;
-inline constexpr uint16_t cmVgaPalette = 1000;
-inline constexpr uint16_t cmEchoAttrSetup = 1300;
-inline constexpr uint16_t cmNetAttrSetup = 1301;
-inline constexpr uint16_t cmShowMacroKeys = 2009;
-inline constexpr uint16_t cmFlagFileSetup = 2015;
-inline constexpr uint16_t cmShowTextPos = 2016;
-inline constexpr uint16_t cmViewerFlagsSetup = 2017;
-inline constexpr uint16_t cmWindowList = 2023;
-inline constexpr uint16_t cmGetTitle = 2025;
-inline constexpr uint16_t cmXlatSetup = 2302;
-// User tools: cmUserTool + the tool's index, up to cmUserToolLast.
-inline constexpr uint16_t cmUserTool = 2400;
-inline constexpr uint16_t cmUserToolLast = 2500;
-inline constexpr uint16_t cmAddNodelist = 3200;
-
-// ---- Area list ---------------------------------------------------------------------
-inline constexpr uint16_t cmOpenArea = 106;
-inline constexpr uint16_t cmPanelColumns = 120;
-inline constexpr uint16_t cmPanelSort = 121;
-inline constexpr uint16_t cmAreaMemberGroup = 122;
-inline constexpr uint16_t cmMarkAreas = 123;
-inline constexpr uint16_t cmUnmarkAreas = 124;
-inline constexpr uint16_t cmInvertMarks = 125;
-inline constexpr uint16_t cmPanelGroups = 126;
-inline constexpr uint16_t cmTogglePanels = 130;
-inline constexpr uint16_t cmImportArchive = 143;
-inline constexpr uint16_t cmRecount = 144;
-inline constexpr uint16_t cmExportArchive = 145;
-inline constexpr uint16_t cmColorGroupSetup = 152;
-inline constexpr uint16_t cmSortGroupSetup = 153;
-inline constexpr uint16_t cmQuickAreaMenu = 208;
-inline constexpr uint16_t cmScanAreas = 1202;
-inline constexpr uint16_t cmNextUnreadArea = 2012;
-inline constexpr uint16_t cmRecountAreas = 2013;
-inline constexpr uint16_t cmPackArea = 2018;
-
-// ---- Reader, message list, thread tree and composing -------------------------------
-inline constexpr uint16_t cmGotoMsg = 115;
-inline constexpr uint16_t cmSubjectOrder = 133;
-inline constexpr uint16_t cmNewMsg = 170;
-inline constexpr uint16_t cmEditMsg = 171;
-inline constexpr uint16_t cmReply = 172;
-inline constexpr uint16_t cmComment = 173;
-inline constexpr uint16_t cmForward = 174;
-inline constexpr uint16_t cmReplyElsewhere = 175;
-inline constexpr uint16_t cmCommentElsewhere = 176;
-// The reader's preparation for composing alone (no composing command follows).
-inline constexpr uint16_t cmPrepareCompose = 177;
-inline constexpr uint16_t cmCopyMove = 178;
-inline constexpr uint16_t cmToggleKludges = 182;
-inline constexpr uint16_t cmUudecode = 183;
-inline constexpr uint16_t cmPostUue = 184;
-inline constexpr uint16_t cmUudecodeFromHere = 185;
-inline constexpr uint16_t cmMsgList = 190;
-inline constexpr uint16_t cmThreadTree = 194;
-inline constexpr uint16_t cmStartSearch = 195;  // also the nodelist browser's search button
-inline constexpr uint16_t cmRepeatSearch = 196;
-inline constexpr uint16_t cmExportText = 198;
-inline constexpr uint16_t cmChooseUser = 199;
-inline constexpr uint16_t cmRequestFiles = 204;
-inline constexpr uint16_t cmAddressBook = 206;
-inline constexpr uint16_t cmRobotBook = 207;
-inline constexpr uint16_t cmMsgComposed = 210;
-inline constexpr uint16_t cmPostText = 2010;
-inline constexpr uint16_t cmNodelistBrowse = 2011;
-inline constexpr uint16_t cmXltRecode = 2014;
-inline constexpr uint16_t cmTextWindow = 2019;
-inline constexpr uint16_t cmAttachFile = 2020;
-inline constexpr uint16_t cmToggleMsgHead = 2022;
-inline constexpr uint16_t cmTwitName = 4000;
-inline constexpr uint16_t cmTwitTo = 4001;
-inline constexpr uint16_t cmTwitSubj = 4002;
-inline constexpr uint16_t cmAddSenderToBook = 4006;
-inline constexpr uint16_t cmAddRecipientToBook = 4007;
+VELMORA_LOCAL_COMMANDS(VELMORA_DECLARE_COMMAND)
+VELMORA_COMMANDS(VELMORA_DECLARE_COMMAND)
 
 }  // namespace velmora

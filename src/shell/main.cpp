@@ -1,7 +1,7 @@
 // The program's entry point: start-up paths and switches first (the usage switch ends
-// the run here, before the terminal is touched); the full-screen application runs in
-// between once it exists; at the end the clipboard file Block.tmp in the home directory
-// is erased and the run returns ExitCode.
+// the run here, before the terminal is touched), then a line saying that this program
+// has no full-screen application and how to see the switches; at the end the clipboard
+// file Block.tmp in the home directory is erased and the run returns ExitCode.
 #include <cstdio>
 
 #include "core/fileio.h"

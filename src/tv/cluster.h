@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tv/stream.h"
-#include "tv/stream_types.h"
+#include "tv/base/stream.h"
+#include "tv/base/stream_types.h"
 #include "tv/view.h"
 
 namespace velmora {

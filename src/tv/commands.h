@@ -1,61 +1,85 @@
 // Command codes of the UI library. They keep their classic values, because menus,
 // status lines and dialogs stored in resource files carry them as numbers.
+//
+// Each group is a table of X(name, number) entries, so a test reads the same list the
+// declarations come from and no code escapes its check:
+//   #define SHOW(name, number) {#name, number},
+//   VELMORA_TV_COMMANDS(SHOW)
 #pragma once
 
 #include <cstdint>
 
+// Commands and the library's broadcasts; together with the program's codes
+// (shell/commands.h) each of these numbers means one thing only.
+#define VELMORA_TV_COMMANDS(X)                                                     \
+  X(cmValid, 0)                                                                    \
+  X(cmQuit, 1)                                                                     \
+  X(cmError, 2)                                                                    \
+  X(cmMenu, 3)                                                                     \
+  X(cmClose, 4)                                                                    \
+  X(cmZoom, 5)                                                                     \
+  X(cmResize, 6)                                                                   \
+  X(cmNext, 7)                                                                     \
+  X(cmPrev, 8)                                                                     \
+  X(cmHelp, 9)                                                                     \
+  X(cmOK, 10)                                                                      \
+  X(cmCancel, 11)                                                                  \
+  X(cmYes, 12)                                                                     \
+  X(cmNo, 13)                                                                      \
+  X(cmDefault, 14)                                                                 \
+  X(cmCut, 20)                                                                     \
+  X(cmCopy, 21)                                                                    \
+  X(cmPaste, 22)                                                                   \
+  X(cmUndo, 23)                                                                    \
+  X(cmClear, 24)                                                                   \
+  X(cmTile, 25)                                                                    \
+  X(cmCascade, 26)                                                                 \
+  X(cmNew, 30)                                                                     \
+  X(cmOpen, 31)                                                                    \
+  X(cmSave, 32)                                                                    \
+  X(cmSaveAs, 33)                                                                  \
+  /* Starts the user's shell with the terminal released. */                       \
+  X(cmDosShell, 36)                                                                \
+  X(cmReceivedFocus, 50)                                                           \
+  X(cmReleasedFocus, 51)                                                           \
+  X(cmCommandSetChanged, 52)                                                       \
+  X(cmScrollBarChanged, 53)                                                        \
+  X(cmScrollBarClicked, 54)                                                        \
+  X(cmSelectWindowNum, 55)                                                         \
+  X(cmListItemSelected, 56)                                                        \
+  /* The list box's editing commands (tv/listbox.h): remove the focused string, */ \
+  /* insert one entered in dialog 31, edit the focused one in dialog 31, insert */ \
+  /* one entered in dialog 33. */                                                  \
+  X(cmListDelete, 301)                                                             \
+  X(cmListInsert, 302)                                                             \
+  X(cmListEdit, 303)                                                               \
+  X(cmListInsertAlt, 304)                                                          \
+  X(cmChangeDir, 803)                                                              \
+  X(cmRevert, 804)                                                                 \
+  /* Broadcast to the application when a window's own menu bar hands over to the */ \
+  /* main bar (tv/menuview.h). */                                                  \
+  X(cmMainMenu, 2000)
+
+// Broadcasts among the controls of one dialog: buttons taking and giving up the default
+// role, input lines recording their history, the colour dialog's selectors and lists
+// talking to each other. They never leave the dialog, so their numbers may repeat
+// program commands.
+#define VELMORA_TV_CONTROL_BROADCASTS(X) \
+  X(cmRecordHistory, 60)                 \
+  X(cmGrabDefault, 61)                   \
+  X(cmReleaseDefault, 62)                \
+  X(cmColorForegroundChanged, 71)        \
+  X(cmColorBackgroundChanged, 72)        \
+  X(cmColorSet, 73)                      \
+  X(cmNewColorItem, 74)                  \
+  X(cmNewColorIndex, 75)                 \
+  X(cmSaveColorIndex, 76)
+
 namespace velmora {
 
-inline constexpr uint16_t cmValid = 0;
-inline constexpr uint16_t cmQuit = 1;
-inline constexpr uint16_t cmError = 2;
-inline constexpr uint16_t cmMenu = 3;
-inline constexpr uint16_t cmClose = 4;
-inline constexpr uint16_t cmZoom = 5;
-inline constexpr uint16_t cmResize = 6;
-inline constexpr uint16_t cmNext = 7;
-inline constexpr uint16_t cmPrev = 8;
-inline constexpr uint16_t cmHelp = 9;
-inline constexpr uint16_t cmOK = 10;
-inline constexpr uint16_t cmCancel = 11;
-inline constexpr uint16_t cmYes = 12;
-inline constexpr uint16_t cmNo = 13;
-inline constexpr uint16_t cmDefault = 14;
-inline constexpr uint16_t cmCut = 20;
-inline constexpr uint16_t cmCopy = 21;
-inline constexpr uint16_t cmPaste = 22;
-inline constexpr uint16_t cmUndo = 23;
-inline constexpr uint16_t cmClear = 24;
-inline constexpr uint16_t cmTile = 25;
-inline constexpr uint16_t cmCascade = 26;
-inline constexpr uint16_t cmNew = 30;
-inline constexpr uint16_t cmOpen = 31;
-inline constexpr uint16_t cmSave = 32;
-inline constexpr uint16_t cmSaveAs = 33;
-// Starts the user's shell with the terminal released.
-inline constexpr uint16_t cmDosShell = 36;
-inline constexpr uint16_t cmReceivedFocus = 50;
-inline constexpr uint16_t cmReleasedFocus = 51;
-inline constexpr uint16_t cmCommandSetChanged = 52;
-inline constexpr uint16_t cmScrollBarChanged = 53;
-inline constexpr uint16_t cmScrollBarClicked = 54;
-inline constexpr uint16_t cmSelectWindowNum = 55;
-inline constexpr uint16_t cmListItemSelected = 56;
-
-// Dialog and control broadcasts: buttons taking and giving up the default role, input
-// lines recording their history, the colour dialog's selectors and lists talking to each
-// other, and the change-directory dialog's buttons.
-inline constexpr uint16_t cmRecordHistory = 60;
-inline constexpr uint16_t cmGrabDefault = 61;
-inline constexpr uint16_t cmReleaseDefault = 62;
-inline constexpr uint16_t cmColorForegroundChanged = 71;
-inline constexpr uint16_t cmColorBackgroundChanged = 72;
-inline constexpr uint16_t cmColorSet = 73;
-inline constexpr uint16_t cmNewColorItem = 74;
-inline constexpr uint16_t cmNewColorIndex = 75;
-inline constexpr uint16_t cmSaveColorIndex = 76;
-inline constexpr uint16_t cmChangeDir = 803;
-inline constexpr uint16_t cmRevert = 804;
+#define VELMORA_DECLARE_COMMAND(name, number) inline constexpr uint16_t name = number;
+VELMORA_TV_COMMANDS(VELMORA_DECLARE_COMMAND)
+VELMORA_TV_CONTROL_BROADCASTS(VELMORA_DECLARE_COMMAND)
 
 // Help contexts.
 inline constexpr uint16_t hcNoContext = 0;

@@ -1,7 +1,7 @@
 // Hotkeys and control-key translation for the controls.
 #include "tv/control_keys.h"
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 #include "tv/keys.h"
 
 namespace velmora {

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/keylayout.h"
+#include "tv/base/keylayout.h"
 #include "tv/event.h"
 
 namespace velmora {
 
-// HotKey(text) of core/keylayout.h gives a control's hotkey: the character after the
+// HotKey(text) of tv/base/keylayout.h gives a control's hotkey: the character after the
 // first "~", upper-cased by the CP866 rule and taken to the Latin key it sits on.
 
 // True when the key event presses hotkey `hot`: Alt with its key, or, when

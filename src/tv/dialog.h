@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "tv/stream.h"
-#include "tv/stream_types.h"
+#include "tv/base/stream.h"
+#include "tv/base/stream_types.h"
 #include "tv/window.h"
 
 namespace velmora {

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "tv/base/stream.h"
+#include "tv/base/stream_types.h"
 #include "tv/button.h"
 #include "tv/chdirdialog.h"
 #include "tv/cluster.h"
@@ -15,8 +17,6 @@
 #include "tv/listbox.h"
 #include "tv/listviewer.h"
 #include "tv/statictext.h"
-#include "tv/stream.h"
-#include "tv/stream_types.h"
 #include "tv/view_stream.h"
 
 namespace velmora {

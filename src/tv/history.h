@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "tv/base/stream.h"
+#include "tv/base/stream_types.h"
 #include "tv/inputline.h"
 #include "tv/listviewer.h"
-#include "tv/stream.h"
-#include "tv/stream_types.h"
 #include "tv/window.h"
 
 namespace velmora {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "tv/stream.h"
-#include "tv/stream_types.h"
+#include "tv/base/stream.h"
+#include "tv/base/stream_types.h"
 #include "tv/validator.h"
 #include "tv/view.h"
 

@@ -8,22 +8,19 @@
 //   box->SetData(&rec);          // shows names, owned by the caller
 #pragma once
 
-#include "tv/collection.h"
+#include "tv/base/collection.h"
 #include "tv/listviewer.h"
 
 namespace velmora {
 
 // Editing a list of strings by commands (listbox_edit.cpp). A box whose options hold
-// ofListEdit or ofListEditAlt obeys the four commands; its dialog passes 301, 302 and
-// 304 on to it unless ofListNoForward is set too (a box with only ofListNoForward still
-// obeys commands sent to it directly).
+// ofListEdit or ofListEditAlt obeys the four commands cmListDelete 301 to
+// cmListInsertAlt 304 (tv/commands.h); its dialog passes 301, 302 and 304 on to it
+// unless ofListNoForward is set too (a box with only ofListNoForward still obeys
+// commands sent to it directly).
 inline constexpr uint16_t ofListNoForward = 0x0800;
 inline constexpr uint16_t ofListEdit = 0x1000;
 inline constexpr uint16_t ofListEditAlt = 0x2000;
-inline constexpr uint16_t cmListDelete = 301;     // removes the focused string
-inline constexpr uint16_t cmListInsert = 302;     // inserts a string entered in dialog 31
-inline constexpr uint16_t cmListEdit = 303;       // edits the focused string in dialog 31
-inline constexpr uint16_t cmListInsertAlt = 304;  // inserts a string entered in dialog 33
 inline constexpr int kListEntryDialog = 31;
 inline constexpr int kListEntryAltDialog = 33;
 

@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "tv/base/stream.h"
+#include "tv/base/stream_types.h"
 #include "tv/scrollbar.h"
-#include "tv/stream.h"
-#include "tv/stream_types.h"
 #include "tv/view.h"
 
 namespace velmora {

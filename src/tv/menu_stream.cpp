@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
+#include "tv/base/stream_types.h"
 #include "tv/menubar.h"
 #include "tv/menubox.h"
 #include "tv/statusline.h"
-#include "tv/stream_types.h"
 
 namespace velmora {
 

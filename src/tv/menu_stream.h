@@ -15,8 +15,8 @@
 // count, and per item text (counted string), keyCode (2), command (2).
 #pragma once
 
+#include "tv/base/stream.h"
 #include "tv/menu.h"
-#include "tv/stream.h"
 #include "tv/view.h"
 #include "tv/view_stream.h"
 

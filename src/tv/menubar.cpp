@@ -1,7 +1,7 @@
 // TMenuBar: drawing and item positions of the one-line menu.
 #include "tv/menubar.h"
 
-#include "tv/stream_types.h"
+#include "tv/base/stream_types.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 // TMenuBox: size, frame, item lines and item positions of a drop-down box.
 #include "tv/menubox.h"
 
-#include "tv/stream_types.h"
+#include "tv/base/stream_types.h"
 
 namespace velmora {
 

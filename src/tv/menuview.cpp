@@ -2,7 +2,7 @@
 // form. The menu loop itself is in menuview_loop.cpp.
 #include "tv/menuview.h"
 
-#include "core/keylayout.h"
+#include "tv/base/keylayout.h"
 #include "tv/group.h"
 #include "tv/menu_stream.h"
 #include "tv/menubox.h"

@@ -22,8 +22,6 @@ inline constexpr uint16_t sfMenuHandOver = 0x4000;
 // The key code the application reports for a lone tap of Alt (a terminal cannot see
 // one; F10 through the status line gives cmMenu instead).
 inline constexpr uint16_t kbLoneAlt = 0x9900;
-// Broadcast to the application when a window's own bar hands over to the main bar.
-inline constexpr uint16_t cmMainMenu = 2000;
 
 // How one run of the menu loop behaves.
 struct TMenuLoopRules {

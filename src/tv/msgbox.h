@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "tv/formatstr.h"
+#include "tv/base/formatstr.h"
 #include "tv/geometry.h"
 
 namespace velmora {

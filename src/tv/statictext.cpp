@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "tv/formatstr.h"
+#include "tv/base/formatstr.h"
 #include "tv/view_stream.h"
 
 namespace velmora {

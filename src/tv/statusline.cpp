@@ -3,9 +3,9 @@
 
 #include <utility>
 
+#include "tv/base/stream_types.h"
 #include "tv/menu.h"
 #include "tv/menu_stream.h"
-#include "tv/stream_types.h"
 
 namespace velmora {
 

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <string>
 
-#include "tv/object.h"
+#include "tv/base/object.h"
 
 namespace velmora {
 

@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tv/base/object.h"
+#include "tv/base/stream.h"
+#include "tv/base/stream_types.h"
 #include "tv/commands.h"
 #include "tv/commandset.h"
 #include "tv/drawbuffer.h"
 #include "tv/event.h"
 #include "tv/geometry.h"
 #include "tv/keys.h"
-#include "tv/object.h"
 #include "tv/palette.h"
 #include "tv/screen.h"
-#include "tv/stream.h"
-#include "tv/stream_types.h"
 
 namespace velmora {
 

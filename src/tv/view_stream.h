@@ -15,9 +15,9 @@
 // members and its own referring fields are read and written.
 #pragma once
 
+#include "tv/base/stream.h"
 #include "tv/group.h"
 #include "tv/scrollbar.h"
-#include "tv/stream.h"
 #include "tv/window.h"
 
 namespace velmora {

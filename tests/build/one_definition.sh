@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when one function or variable is defined by two object files of our static
 # libraries. The linker takes whichever it meets first, so such a pair silently runs
-# the wrong code (it happened twice with helpers written in parallel).
+# the wrong code.
 set -euo pipefail
 build=${1:?usage: one_definition.sh BUILD_DIR}
 mapfile -t libs < <(find "$build/src" -name 'lib*.a' | sort)

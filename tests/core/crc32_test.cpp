@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 
 namespace velmora {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 namespace {

@@ -1,69 +1,66 @@
 // The command codes: every code outside the dialog-local ones means one thing only, and
 // the numbers other programs' stored files and the windows rely on stay where they are.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "shell/commands.h"
 
 namespace velmora {
 namespace {
 
-#define CODE(c) {#c, c}
+struct NamedCode {
+  const char* name;
+  uint16_t code;
+};
+
+#define NAMED_CODE(name, number) NamedCode{#name, name},
+
+// Every code whose number must mean one thing only: the library's commands and
+// broadcasts, the program's widget codes and the program's own commands, read from the
+// tables the headers declare them from.
+const std::vector<NamedCode>& UniqueCodes() {
+  static const std::vector<NamedCode> codes = {
+      VELMORA_TV_COMMANDS(NAMED_CODE) VELMORA_UI_COMMANDS(NAMED_CODE)
+          VELMORA_COMMANDS(NAMED_CODE)};
+  return codes;
+}
+
+// The names that share a number, "a = b" per clash.
+std::vector<std::string> Clashes(const std::vector<NamedCode>& codes) {
+  std::map<uint16_t, std::string> seen;
+  std::vector<std::string> clashes;
+  for (const NamedCode& c : codes) {
+    auto [it, fresh] = seen.emplace(c.code, c.name);
+    if (!fresh) clashes.push_back(std::string(c.name) + " = " + it->second);
+  }
+  return clashes;
+}
 
 TEST(CommandCodes, NoTwoCommandsShareANumber) {
-  const std::pair<const char*, uint16_t> kCodes[] = {
-      CODE(cmQuit), CODE(cmMenu), CODE(cmClose), CODE(cmZoom), CODE(cmResize), CODE(cmNext),
-      CODE(cmPrev), CODE(cmHelp), CODE(cmOK), CODE(cmCancel), CODE(cmYes), CODE(cmNo),
-      CODE(cmCut), CODE(cmCopy), CODE(cmPaste), CODE(cmUndo), CODE(cmClear), CODE(cmTile),
-      CODE(cmCascade), CODE(cmNew), CODE(cmSave), CODE(cmSaveAs), CODE(cmDosShell),
-      CODE(cmReceivedFocus), CODE(cmCommandSetChanged), CODE(cmScrollBarChanged),
-      CODE(cmListItemSelected), CODE(cmMainMenu), CODE(cmFileChosen), CODE(cmCharFocused),
-      CODE(cmDisposeView), CODE(cmListDelete), CODE(cmListInsert), CODE(cmListEdit),
-      CODE(cmListInsertAlt), CODE(cmParagraphSetup), CODE(cmInsertDate), CODE(cmInsertTime),
-      CODE(cmDuplicateLine), CODE(cmBoxMode), CODE(cmEditMacroSetup), CODE(cmToggleCursorLine),
-      CODE(cmToggleCursorColumn), CODE(cmEditCompletionSetup), CODE(cmToggleHeader),
-      CODE(cmEditOptionsSetup), CODE(cmFind), CODE(cmReplace), CODE(cmSearchAgain),
-      CODE(cmReadFile), CODE(cmInsertUuFile), CODE(cmSearchBack), CODE(cmFormatJustify),
-      CODE(cmFormatRight), CODE(cmFormatLeft), CODE(cmFormatCentre), CODE(cmMoveBlock),
-      CODE(cmCopyBlock), CODE(cmIndentBlock), CODE(cmUnindentBlock), CODE(cmUpperBlock),
-      CODE(cmLowerBlock), CODE(cmGotoLine), CODE(cmCharPicker), CODE(cmToggleColumnBlock),
-      CODE(cmDeleteQuotes), CODE(cmLayoutPrefix), CODE(cmDeleteLine), CODE(cmAutosaveTick),
-      CODE(cmAkaRoute), CODE(cmMinesweeper), CODE(cmScribletClosed), CODE(cmAbout),
-      CODE(cmToggleLines), CODE(cmScreenGrab), CODE(cmAreafixRequest), CODE(cmViewerSetup),
-      CODE(cmAkaSetup), CODE(cmArchiveSetup), CODE(cmSoundSetup), CODE(cmNodelistSetup),
-      CODE(cmGroupsSetup), CODE(cmUsersSetup), CODE(cmAddressMacroSetup),
-      CODE(cmOriginTaglineSetup), CODE(cmMsgListSetup), CODE(cmColorsSetup),
-      CODE(cmScreenSaverSetup), CODE(cmKludgeSetup), CODE(cmRobotNameSetup),
-      CODE(cmInterfaceSetup), CODE(cmLoadPalette), CODE(cmSavePalette), CODE(cmKeyMacroSetup),
-      CODE(cmMsgColorGroupSetup), CODE(cmTemplateSetup), CODE(cmMacroRecord), CODE(cmScriblet),
-      CODE(cmVgaPalette), CODE(cmEchoAttrSetup), CODE(cmNetAttrSetup), CODE(cmShowMacroKeys),
-      CODE(cmFlagFileSetup), CODE(cmShowTextPos), CODE(cmViewerFlagsSetup),
-      CODE(cmWindowList), CODE(cmGetTitle), CODE(cmXlatSetup), CODE(cmUserTool),
-      CODE(cmUserToolLast), CODE(cmAddNodelist), CODE(cmOpenArea), CODE(cmPanelColumns),
-      CODE(cmPanelSort), CODE(cmAreaMemberGroup), CODE(cmMarkAreas), CODE(cmUnmarkAreas),
-      CODE(cmInvertMarks), CODE(cmPanelGroups), CODE(cmTogglePanels), CODE(cmImportArchive),
-      CODE(cmRecount), CODE(cmExportArchive), CODE(cmColorGroupSetup), CODE(cmSortGroupSetup),
-      CODE(cmQuickAreaMenu), CODE(cmScanAreas), CODE(cmNextUnreadArea), CODE(cmRecountAreas),
-      CODE(cmPackArea), CODE(cmGotoMsg), CODE(cmSubjectOrder), CODE(cmNewMsg), CODE(cmEditMsg),
-      CODE(cmReply), CODE(cmComment), CODE(cmForward), CODE(cmReplyElsewhere),
-      CODE(cmCommentElsewhere), CODE(cmPrepareCompose), CODE(cmCopyMove),
-      CODE(cmToggleKludges), CODE(cmUudecode), CODE(cmPostUue), CODE(cmUudecodeFromHere),
-      CODE(cmMsgList), CODE(cmThreadTree), CODE(cmStartSearch), CODE(cmRepeatSearch),
-      CODE(cmExportText), CODE(cmChooseUser), CODE(cmRequestFiles), CODE(cmAddressBook),
-      CODE(cmRobotBook), CODE(cmMsgComposed), CODE(cmPostText), CODE(cmNodelistBrowse),
-      CODE(cmXltRecode), CODE(cmTextWindow), CODE(cmAttachFile), CODE(cmToggleMsgHead),
-      CODE(cmTwitName), CODE(cmTwitTo), CODE(cmTwitSubj), CODE(cmAddSenderToBook),
-      CODE(cmAddRecipientToBook)};
-  std::map<uint16_t, std::string> seen;
-  for (const auto& [name, code] : kCodes) {
-    auto [it, fresh] = seen.emplace(code, name);
-    EXPECT_TRUE(fresh) << name << " has the number of " << it->second;
-  }
+  EXPECT_THAT(Clashes(UniqueCodes()), ::testing::IsEmpty());
+  // The broadcasts among one dialog's controls differ among themselves.
+  const std::vector<NamedCode> broadcasts = {VELMORA_TV_CONTROL_BROADCASTS(NAMED_CODE)};
+  EXPECT_THAT(Clashes(broadcasts), ::testing::IsEmpty());
   // No program code lands inside the user tools' range.
-  for (const auto& [name, code] : kCodes)
-    if (code > cmUserTool && code < cmUserToolLast) ADD_FAILURE() << name;
+  for (const NamedCode& c : UniqueCodes())
+    if (c.code > cmUserTool && c.code < cmUserToolLast) ADD_FAILURE() << c.name;
+}
+
+TEST(CommandCodes, TheTablesHoldEveryPartsCodes) {
+  // A name taken out of a table would escape the clash check; these stay in it.
+  std::set<std::string> names;
+  for (const NamedCode& c : UniqueCodes()) names.insert(c.name);
+  for (const char* name : {"cmQuit", "cmMainMenu", "cmListInsertAlt", "cmDisposeView",
+                           "cmCharFocused", "cmParagraphSetup", "cmAutosaveTick",
+                           "cmAddNodelist", "cmPackArea", "cmAddRecipientToBook"})
+    EXPECT_TRUE(names.count(name)) << name;
+  // The clash check sees a planted clash.
+  EXPECT_THAT(Clashes({{"cmA", 5}, {"cmB", 6}, {"cmC", 5}}), ::testing::ElementsAre("cmC = cmA"));
 }
 
 TEST(CommandCodes, TheNumbersOthersRelyOnStayPut) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/ui/dialog_file_format.h"
+#include "tv/base/stream.h"
 #include "tv/dialog_registry.h"
 #include "tv/statictext.h"
-#include "tv/stream.h"
 
 namespace velmora {
 namespace {

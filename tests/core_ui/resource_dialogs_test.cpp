@@ -13,15 +13,15 @@
 #include "core/ui/resource.h"
 #include "core/ui/ui_paths.h"
 #include "shell/commands.h"
-#include "core/keylayout.h"
+#include "tv/base/keylayout.h"
+#include "tv/base/stream.h"
 #include "tv/button.h"
 #include "tv/cluster.h"
 #include "tv/dialog.h"
-#include "tv/label.h"
 #include "tv/history.h"
 #include "tv/keys.h"
+#include "tv/label.h"
 #include "tv/statusline.h"
-#include "tv/stream.h"
 
 namespace velmora {
 namespace {
@@ -39,8 +39,8 @@ class BuiltDialogFile : public ::testing::Test {
 };
 
 // Record sizes written from the callers' records: a string[n] takes n + 1 bytes, a bit
-// set or number 4. Objects whose own classes are not built yet are dialogs standing in
-// for them, without a record (0, 23, 29).
+// set or number 4. Objects whose own classes the program does not have are dialogs
+// standing in for them, without a record (0, 23, 29).
 struct Expected {
   int number;
   uint32_t type;

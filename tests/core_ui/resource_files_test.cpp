@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/byteorder.h"
 #include "core/resid.h"
 #include "core/ui/resource.h"
 #include "platform/temp_dir_testutil.h"
 #include "run_program_testutil.h"
-#include "tv/stream.h"
-#include "tv/stream_types.h"
-#include "tv/stringlist.h"
+#include "tv/base/byteorder.h"
+#include "tv/base/stream.h"
+#include "tv/base/stream_types.h"
+#include "tv/base/stringlist.h"
 
 namespace velmora {
 namespace {

@@ -9,13 +9,13 @@
 
 #include "core/ui/resource.h"
 #include "core/ui/ui_paths.h"
+#include "platform/temp_dir_testutil.h"
+#include "tv/base/stream.h"
+#include "tv/base/stream_types.h"
+#include "tv/base/stringlist.h"
 #include "tv/button.h"
 #include "tv/dialog.h"
 #include "tv/msgbox.h"
-#include "platform/temp_dir_testutil.h"
-#include "tv/stream.h"
-#include "tv/stream_types.h"
-#include "tv/stringlist.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,7 @@
 // Running the real JAM peers in tests: the 32-bit news server over a JAM base inside a
-// private network namespace with only loopback, driven by Python's NNTP client, and
-// the tosser on packets the test writes. A missing peer is a failure, never a skip.
+// private network namespace with only loopback, driven by a small NNTP client in Python
+// on plain sockets, and the tosser on packets the test writes. A missing peer is a
+// failure, never a skip.
 #pragma once
 
 #include <unistd.h>
@@ -14,8 +15,14 @@
 
 namespace velmora::testing {
 
-inline const char* kJamNntpd = "/opt/velmora-peers/jamnntpd/usr/sbin/jamnntpd";
-inline const char* kJamNntpdShare = "/opt/velmora-peers/jamnntpd/usr/share/jamnntpd";
+// The folder scripts/bootstrap unpacks the peers into: $VELMORA_PEERS, by default
+// /opt/velmora-peers.
+inline std::string PeersDir() {
+  const char* dir = std::getenv("VELMORA_PEERS");
+  return dir && *dir ? dir : "/opt/velmora-peers";
+}
+inline const std::string kJamNntpd = PeersDir() + "/jamnntpd/usr/sbin/jamnntpd";
+inline const std::string kJamNntpdShare = PeersDir() + "/jamnntpd/usr/share/jamnntpd";
 
 inline void WriteText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -36,15 +43,65 @@ inline std::string ReadText(const std::string& path) {
 // they stand) is posted and the articles are listed again under "AFTER". `only` (a
 // comma-separated list) limits the session to those article numbers.
 inline const char* kNntpClientScript = R"PY(
-import nntplib, sys, time, warnings
-warnings.simplefilter('ignore')
+import socket, sys, time
 port, group, out, post = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 only = [int(n) for n in sys.argv[5].split(',')] if sys.argv[5] != '-' else None
+class Refused(Exception):
+    pass
+class Session:
+    # One NNTP connection: status lines, multi-line answers with dot-unstuffing.
+    def __init__(self):
+        self.sock = socket.create_connection(('127.0.0.1', port), timeout=10)
+        self.file = self.sock.makefile('rwb')
+        self.status()
+    def line(self):
+        text = self.file.readline(2049)
+        if not text:
+            raise EOFError
+        if len(text) > 2048:
+            raise Refused(b'line too long')
+        return text[:-2] if text.endswith(b'\r\n') else text.rstrip(b'\r\n')
+    def status(self):
+        text = self.line()
+        if text[:1] in (b'4', b'5'):
+            raise Refused(text)
+        return text
+    def command(self, text):
+        self.file.write(text.encode() + b'\r\n')
+        self.file.flush()
+        return self.status()
+    def block(self):
+        lines = []
+        while True:
+            text = self.line()
+            if text == b'.':
+                return lines
+            lines.append(text[1:] if text.startswith(b'..') else text)
+    def group(self):
+        words = self.command('GROUP ' + group).split()
+        return int(words[2]), int(words[3])
+    def article(self, n):
+        self.command('ARTICLE %d' % n)
+        return self.block()
+    def post(self, path):
+        if not self.command('POST').startswith(b'3'):
+            sys.exit(4)
+        with open(path, 'rb') as article:
+            for text in article:
+                if not text.endswith(b'\r\n'):
+                    text = text.rstrip(b'\r\n') + b'\r\n'
+                self.file.write(b'.' + text if text.startswith(b'.') else text)
+        self.file.write(b'.\r\n')
+        self.file.flush()
+        self.status()
+    def quit(self):
+        self.command('QUIT')
+        self.sock.close()
 def connect():
     for i in range(100):
         try:
-            c = nntplib.NNTP('127.0.0.1', port, readermode=False, timeout=10)
-            c.group(group)
+            c = Session()
+            c.group()
             return c
         except OSError:
             time.sleep(0.1)
@@ -57,27 +114,27 @@ def fetch(n):
     global s
     for attempt in range(2):
         try:
-            return s.article(str(n))[1]
-        except nntplib.NNTPError as e:
-            f.write(b'REFUSED %d %s\n' % (n, str(e).encode()))
+            return s.article(n)
+        except Refused as e:
+            f.write(b'REFUSED %d %s\n' % (n, e.args[0]))
             return None
         except (OSError, EOFError):
             f.write(b'DROPPED %d\n' % n)
             s = connect()
     return None
 def dump():
-    resp, count, first, last, name = s.group(group)
+    first, last = s.group()
     for n in (only if only else range(first, last + 1)):
-        info = fetch(n)
-        if info is None:
+        lines = fetch(n)
+        if lines is None:
             continue
         f.write(b'ARTICLE %d\n' % n)
-        for line in info.lines:
+        for line in lines:
             f.write(line + b'\n')
         f.write(b'.\n')
 dump()
 if post != '-':
-    s.post(open(post, 'rb'))
+    s.post(post)
     f.write(b'AFTER\n')
     dump()
 s.quit()

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 
 namespace velmora::pkt {
 namespace {

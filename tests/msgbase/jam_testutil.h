@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 
 namespace velmora::testing {
 

@@ -14,7 +14,7 @@
 #include "setup/setup_bytes_testutil.h"
 #include "setup/setup_items.h"
 #include "setup/startup.h"
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 namespace {

@@ -9,7 +9,7 @@
 #include "setup/setup_bytes_testutil.h"
 #include "setup/setup_collections.h"
 #include "setup/setup_format.h"
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 namespace {

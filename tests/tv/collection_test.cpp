@@ -1,6 +1,6 @@
 // Collection behaviour: capacity and Delta, item operations and ownership, refused
 // operations, and the sorted search with and without duplicates.
-#include "tv/collection.h"
+#include "tv/base/collection.h"
 
 #include <gtest/gtest.h>
 

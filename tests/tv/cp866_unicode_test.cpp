@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "tv/drivers/cp866_unicode.h"
+#include "tv/base/cp866_unicode.h"
 
 namespace velmora {
 namespace {

@@ -6,13 +6,13 @@
 #include <typeinfo>
 #include <vector>
 
+#include "tv/base/stream.h"
 #include "tv/chdirdialog.h"
 #include "tv/colordialog.h"
 #include "tv/dialog_registry.h"
+#include "tv/dialog_testutil.h"
 #include "tv/history.h"
 #include "tv/listbox.h"
-#include "tv/dialog_testutil.h"
-#include "tv/stream.h"
 #include "tv/stream_testutil.h"
 #include "tv/view_stream.h"
 
@@ -163,7 +163,7 @@ TEST_F(DialogStream, DamagedStoredDialogIsAnErrorNeverACrash) {
   // The label's peer reference is the last 4 bytes of its record: before the current
   // reference (4), the window fields (1+16+2+2+4+2) and nothing else.
   size_t linkAt = b.size() - 4 - (1 + 16 + 2 + 2 + 4 + 2) - 4;
-  b[linkAt] = 9;
+  b.at(linkAt) = 9;
   TMemoryStream bad(b);
   std::unique_ptr<TObject> obj(bad.Get());
   EXPECT_EQ(obj, nullptr);

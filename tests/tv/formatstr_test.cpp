@@ -1,6 +1,6 @@
 // The formatter: every specifier with width, fill and justification, parameter indexes,
 // and safe output for missing parameters, wrong kinds and broken formats.
-#include "tv/formatstr.h"
+#include "tv/base/formatstr.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "tv/base/stream_types.h"
 #include "tv/menu_stream.h"
 #include "tv/menu_testutil.h"
 #include "tv/menubar.h"
 #include "tv/menubox.h"
 #include "tv/statusline.h"
-#include "tv/stream_types.h"
 
 namespace velmora::testing {
 namespace {

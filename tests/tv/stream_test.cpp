@@ -1,6 +1,6 @@
 // The stored layout of objects, strings and collections, checked against bytes written
 // out by hand from the layout; damaged data; the file and memory streams; peer references.
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 
 #include "platform/fault_io.h"
-#include "tv/collection.h"
+#include "tv/base/collection.h"
 #include "tv/stream_testutil.h"
 
 namespace velmora {

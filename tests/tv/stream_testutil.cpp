@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tv/stream_types.h"
+#include "tv/base/stream_types.h"
 
 namespace velmora::testing {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tv/object.h"
-#include "tv/stream.h"
+#include "tv/base/object.h"
+#include "tv/base/stream.h"
 
 namespace velmora::testing {
 

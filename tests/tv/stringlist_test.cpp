@@ -1,12 +1,12 @@
 // The indexed string list: the maker's stored bytes against the layout, every key read
 // back, missing keys, the 16-text entries, and damaged lists.
-#include "tv/stringlist.h"
+#include "tv/base/stringlist.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 #include "tv/stream_testutil.h"
 
 namespace velmora {

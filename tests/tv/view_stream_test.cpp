@@ -8,11 +8,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
+#include "tv/base/stream.h"
 #include "tv/desktop.h"
 #include "tv/headless_testutil.h"
 #include "tv/scroller.h"
-#include "tv/stream.h"
 #include "tv/window.h"
 
 namespace velmora {

@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "core/fileio.h"
-#include "core/ui/child_process.h"
 #include "core/ui/ui_paths.h"
+#include "platform/child_process.h"
 #include "platform/file_io.h"
-#include "tv/drivers/cp866_unicode.h"
+#include "tv/base/cp866_unicode.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 // Writing velmora.dlg: the count, the table of positions, the stored objects.
 #include "core/ui/dialog_file_format.h"
 
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tv/object.h"
+#include "tv/base/object.h"
 
 namespace velmora {
 

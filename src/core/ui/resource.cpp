@@ -11,11 +11,11 @@
 #include "core/ui/dialog_file_format.h"
 #include "core/ui/menus.h"
 #include "core/ui/ui_paths.h"
+#include "tv/base/stream.h"
+#include "tv/base/stringlist.h"
 #include "tv/dialog_registry.h"
 #include "tv/msgbox.h"
 #include "tv/program.h"
-#include "tv/stream.h"
-#include "tv/stringlist.h"
 
 namespace velmora {
 

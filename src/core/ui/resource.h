@@ -3,7 +3,7 @@
 // velmora.dlg (the stored dialogs, menu bars and the status line, loaded by number).
 // Both are opened on first use and stay open until DoneResources.
 //
-//   SetUiPaths(HomeDir, CurDir);               // once at start (ui_paths.h)
+//   InitStartup(argc, argv);                   // fixes HomeDir (core/run_dirs.h)
 //   std::string yes = GetLangStr(lngYes);      // opens velmora.lng on the first fetch
 //   std::unique_ptr<TObject> d(LoadDialog(dlgGotoLine));
 //
@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "core/resid.h"
-#include "tv/collection.h"
+#include "tv/base/collection.h"
 
 namespace velmora {
 

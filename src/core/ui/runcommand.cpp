@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "core/ui/child_process.h"
-#include "core/ui/ui_paths.h"
-#include "platform/paths.h"
 #include "core/ui/ui_commands.h"
+#include "core/ui/ui_paths.h"
+#include "platform/child_process.h"
+#include "platform/paths.h"
 #include "tv/program.h"
 
 namespace velmora {

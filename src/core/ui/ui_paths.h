@@ -1,9 +1,9 @@
-// The two directories the UI services need from start-up: the home directory (resource
-// files, Block.tmp) and the directory that was current when the program started (made
-// current again after every outside program). The shell sets both once, from the
-// start-up paths, before anything else runs.
+// The two directories the UI services need, as the UI sees them: the home directory
+// (resource files, Block.tmp) and the directory that was current when the program
+// started (made current again after every outside program). Both are the run's one pair
+// of core/run_dirs.h, which start-up fixes; SetUiPaths sets that pair directly (tests,
+// tools that run without start-up).
 //
-//   SetUiPaths(HomeDir, CurDir);
 //   std::string lng = HomeFile("velmora.lng");
 #pragma once
 
@@ -12,10 +12,11 @@
 
 namespace velmora {
 
+// Sets HomeDir and CurDir of core/run_dirs.h.
 void SetUiPaths(std::string home_dir, std::string start_dir);
-// The home directory as set (empty: the current directory).
+// HomeDir (empty: the current directory).
 const std::string& UiHomeDir();
-// The start directory as set (empty: not set).
+// CurDir (empty: not set).
 const std::string& UiStartDir();
 // A name in the home directory.
 std::string HomeFile(std::string_view name);

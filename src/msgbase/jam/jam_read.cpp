@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <ctime>
 
-#include "core/cp866.h"
 #include "core/crc32.h"
 #include "core/fidoaddr.h"
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/jam/jam_date.h"
 #include "msgbase/jam/jam_errors.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 

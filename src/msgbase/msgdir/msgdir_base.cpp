@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "core/byteorder.h"
-#include "core/cp866.h"
 #include "core/strutil.h"
 #include "core/textlines.h"
 #include "platform/dir_list.h"
 #include "platform/paths.h"
+#include "tv/base/byteorder.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 

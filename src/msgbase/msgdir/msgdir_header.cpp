@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 
 namespace velmora::msgdir {
 

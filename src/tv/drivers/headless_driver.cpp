@@ -1,7 +1,7 @@
 // THeadlessDriver: scripted input and a readable copy of the shown screen.
 #include "tv/drivers/headless_driver.h"
 
-#include "tv/drivers/cp866_unicode.h"
+#include "tv/base/cp866_unicode.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "tv/drivers/cp866_unicode.h"
+#include "tv/base/cp866_unicode.h"
 #include "tv/keys.h"
 
 namespace velmora {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <langinfo.h>
 
-#include "tv/drivers/cp866_unicode.h"
+#include "tv/base/cp866_unicode.h"
 #include "tv/drivers/terminal_internal.h"
 
 namespace velmora::terminal {

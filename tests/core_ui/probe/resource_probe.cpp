@@ -9,8 +9,8 @@
 
 #include "core/ui/resource.h"
 #include "core/ui/ui_paths.h"
+#include "tv/base/stream_types.h"
 #include "tv/program.h"
-#include "tv/stream_types.h"
 
 namespace {
 

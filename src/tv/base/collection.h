@@ -32,8 +32,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tv/object.h"
-#include "tv/stream_types.h"
+#include "tv/base/object.h"
+#include "tv/base/stream_types.h"
 
 namespace velmora {
 

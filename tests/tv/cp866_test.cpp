@@ -1,5 +1,5 @@
 // CP866 case rules over every byte, word characters and the word at a column.
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 
 #include <gtest/gtest.h>
 

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "platform/dos_error.h"
-#include "tv/object.h"
+#include "tv/base/object.h"
 
 namespace velmora {
 

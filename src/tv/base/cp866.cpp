@@ -1,5 +1,5 @@
 // CP866 case rules; see cp866.h.
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 namespace {

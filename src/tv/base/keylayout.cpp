@@ -1,7 +1,7 @@
 // Keyboard layout tables; see keylayout.h.
-#include "core/keylayout.h"
+#include "tv/base/keylayout.h"
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 

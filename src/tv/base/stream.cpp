@@ -1,6 +1,6 @@
 // TStream's typed reads and writes, the type registry, peer references and the memory
 // and buffered file streams.
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <cstring>
 #include <map>
 
-#include "core/byteorder.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "tv/base/byteorder.h"
 
 namespace velmora {
 

@@ -1,5 +1,5 @@
 // The formatter: a scan over the format that copies plain text and expands specifiers.
-#include "tv/formatstr.h"
+#include "tv/base/formatstr.h"
 
 #include <cstddef>
 

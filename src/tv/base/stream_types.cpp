@@ -1,11 +1,11 @@
 // Registration of this half of the library's streamable classes.
-#include "tv/stream_types.h"
+#include "tv/base/stream_types.h"
 
 #include <cstdlib>
 
-#include "tv/collection.h"
-#include "tv/stream.h"
-#include "tv/stringlist.h"
+#include "tv/base/collection.h"
+#include "tv/base/stream.h"
+#include "tv/base/stringlist.h"
 
 namespace velmora {
 

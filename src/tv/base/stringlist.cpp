@@ -1,9 +1,9 @@
 // The indexed string list: building, storing, loading with checks, and lookup by key.
-#include "tv/stringlist.h"
+#include "tv/base/stringlist.h"
 
 #include <algorithm>
 
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 

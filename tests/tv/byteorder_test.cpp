@@ -1,4 +1,4 @@
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Keyboard layouts: both tables in full, checked against the ЙЦУКЕН and US key rows,
 // and the hotkey rules built on them.
-#include "core/keylayout.h"
+#include "tv/base/keylayout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/cp866.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 namespace {

@@ -1,9 +1,9 @@
 // Collections: capacity rules, item operations, sorted search and the stored form.
-#include "tv/collection.h"
+#include "tv/base/collection.h"
 
 #include <algorithm>
 
-#include "tv/stream.h"
+#include "tv/base/stream.h"
 
 namespace velmora {
 

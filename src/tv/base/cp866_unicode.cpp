@@ -1,6 +1,6 @@
 // The one CP866 table. 20h-7Eh are ASCII; 80h-FFh follow the CP866 code page as glibc's
 // iconv converts it; 00h-1Fh and 7Fh are the glyphs the PC video ROM showed for them.
-#include "tv/drivers/cp866_unicode.h"
+#include "tv/base/cp866_unicode.h"
 
 #include <algorithm>
 #include <array>

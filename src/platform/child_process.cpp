@@ -1,5 +1,5 @@
 // Spawning a child with optional pipes, and waiting with the keyboard signals ignored.
-#include "core/ui/child_process.h"
+#include "platform/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
