@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "core/byteorder.h"
 #include "msgbase/jam_testutil.h"
+#include "tv/base/byteorder.h"
 
 namespace velmora::testing {
 

@@ -176,8 +176,12 @@ class SquishBase : public MsgBase {
   void ApplyUpdate(const SquishUpdate& up);
 
   // Frames (squish_read.cpp).
+  // `walk`: through the read-ahead block (reading headers while walking); otherwise
+  // straight from the file (every read of a change under the lock).
   int ReadMessageAt(uint32_t ofs, SquishFrameHeader* frame, SquishMsgHeader* xmsg,
-                    std::vector<uint8_t>* raw);
+                    std::vector<uint8_t>* raw, bool walk = false);
+  int WalkBytes(uint32_t ofs, size_t len, std::span<const uint8_t>* out);
+  void DropBlock() { block_.clear(); }
   void ForgetHeld();
   void ClearText();
 
@@ -237,6 +241,11 @@ class SquishBase : public MsgBase {
   size_t clen_ = 0;
   bool text_cut_ = false;  // the text was longer than kSquishMaxTextBytes
   BufferTextCursor cursor_;
+
+  // A block of .sqd read ahead in the direction of the walk, so that reading every
+  // header reads the file in large pieces. Dropped at every new seek, lock and write.
+  std::vector<uint8_t> block_;
+  uint64_t block_start_ = 0;
 
   // Free frames of the free chain (offset, FrameLength), read once per lock.
   std::vector<std::pair<uint32_t, uint32_t>> free_cache_;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/byteorder.h"
+#include "tv/base/byteorder.h"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
 // SquishBase: the lastread file .sql, one 32-bit number per user at 4 * key. Each access
 // opens and closes the file, so what other programs wrote is always seen.
-#include "core/byteorder.h"
 #include "core/fileio.h"
 #include "msgbase/squish/squish_base.h"
 #include "msgbase/squish/squish_errors.h"
+#include "tv/base/byteorder.h"
 
 namespace velmora {
 

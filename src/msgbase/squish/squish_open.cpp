@@ -66,6 +66,7 @@ bool SquishBase::Lock() {
       return false;
     }
     free_cache_valid_ = false;
+    DropBlock();
   }
   ++lock_count_;
   return true;
@@ -103,6 +104,7 @@ int SquishBase::LoadBase(std::span<const uint8_t> header_bytes) {
                         kSquishIndexRecordSize;
   header_ = std::move(h);
   data_size_ = data_size;
+  DropBlock();
   index_.clear();
   skip_.clear();
   usable_ = 0;
@@ -229,6 +231,7 @@ void SquishBase::Refind() {
 
 // Takes into memory what a committed update wrote.
 void SquishBase::ApplyUpdate(const SquishUpdate& up) {
+  DropBlock();
   header_ = up.header();
   uint64_t size = 0;
   if (files_.DataSize(&size) == 0) data_size_ = size;
@@ -274,6 +277,7 @@ int32_t SquishBase::GetMsgCount(bool) {
 
 // Number-order moves.
 void SquishBase::SeekFirstFrom(int32_t n) {
+  DropBlock();  // a new walk sees what other programs changed meanwhile
   if (lock_count_ == 0) {
     if (int rc = RefreshIfChanged()) last_error_ = rc;
   }
@@ -281,6 +285,7 @@ void SquishBase::SeekFirstFrom(int32_t n) {
 }
 
 void SquishBase::SeekLastUpTo(int32_t n) {
+  DropBlock();
   if (lock_count_ == 0) {
     if (int rc = RefreshIfChanged()) last_error_ = rc;
   }

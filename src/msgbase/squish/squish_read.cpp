@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/cp866.h"
 #include "core/datetime.h"
 #include "core/fidoaddr.h"
 #include "core/strutil.h"
 #include "msgbase/squish/squish_base.h"
 #include "msgbase/squish/squish_errors.h"
+#include "tv/base/cp866.h"
 
 namespace velmora {
 
@@ -17,6 +17,7 @@ namespace {
 constexpr uint8_t kKludgeMark = 0x01;
 constexpr size_t kFieldLimit = 255;
 constexpr size_t kFindNameWidth = 35;
+constexpr size_t kWalkBlock = 65536;
 
 // The control information as lines: each ^A starts one, the last one ends where the
 // block ends (its CLen), whatever byte follows it; CR and LF are dropped; a NUL ends the
@@ -52,18 +53,44 @@ bool KludgeNamed(std::string_view line, std::string_view name, std::string* valu
 // The frame header and message header at `ofs`, checked against the frame area: a frame
 // that does not fit, is no message frame or has lengths that do not fit it is damaged.
 int SquishBase::ReadMessageAt(uint32_t ofs, SquishFrameHeader* frame, SquishMsgHeader* xmsg,
-                              std::vector<uint8_t>* raw) {
-  std::vector<uint8_t> b;
-  if (int rc = files_.ReadData(ofs, header_.sz_sqhdr + kSquishMsgHeaderSize, &b)) return rc;
+                              std::vector<uint8_t>* raw, bool walk) {
+  const size_t len = header_.sz_sqhdr + kSquishMsgHeaderSize;
+  std::vector<uint8_t> own;
+  std::span<const uint8_t> b;
+  if (walk) {
+    if (int rc = WalkBytes(ofs, len, &b)) return rc;
+  } else {
+    if (int rc = files_.ReadData(ofs, len, &own)) return rc;
+    b = own;
+  }
   SquishFrameHeader f;
   if (!ParseSquishFrameHeader(b, &f) || f.frame_type != kSqFrameMessage ||
       !SquishFrameFits(header_, data_size_, ofs, f) ||
-      !ParseSquishMsgHeader(std::span(b).subspan(std::min<size_t>(b.size(), header_.sz_sqhdr)),
-                            xmsg)) {
+      !ParseSquishMsgHeader(b.subspan(std::min<size_t>(b.size(), header_.sz_sqhdr)), xmsg)) {
     return kSquishCorrupt;
   }
   *frame = f;
   if (raw) raw->assign(b.begin() + header_.sz_sqhdr, b.end());
+  return 0;
+}
+
+// `len` bytes at `ofs` from the read-ahead block, reading a new block when they are not
+// in it: forward from `ofs`, or ending at them when the walk goes backwards. Fewer bytes
+// at the end of the file.
+int SquishBase::WalkBytes(uint32_t ofs, size_t len, std::span<const uint8_t>* out) {
+  const uint64_t end = uint64_t{ofs} + len;
+  const bool inside = !block_.empty() && ofs >= block_start_ && end <= block_start_ + block_.size();
+  if (!inside) {
+    const bool backward = !block_.empty() && ofs < block_start_;
+    const uint64_t start = backward ? (end > kWalkBlock ? end - kWalkBlock : 0) : ofs;
+    if (int rc = files_.ReadData(start, std::max<size_t>(kWalkBlock, len), &block_)) {
+      block_.clear();
+      return rc;
+    }
+    block_start_ = start;
+  }
+  const size_t from = static_cast<size_t>(std::min<uint64_t>(ofs - block_start_, block_.size()));
+  *out = std::span<const uint8_t>(block_).subspan(from, std::min(len, block_.size() - from));
   return 0;
 }
 
@@ -92,7 +119,7 @@ void SquishBase::ReadHeader(bool) {
   frame_ = SquishFrameHeader{};
   if (!MsgFound()) return;
   const SquishIndexRecord rec = index_[static_cast<size_t>(pos_)];
-  if (int rc = ReadMessageAt(rec.ofs, &frame_, &xmsg_, nullptr)) {
+  if (int rc = ReadMessageAt(rec.ofs, &frame_, &xmsg_, nullptr, true)) {
     xmsg_ = SquishMsgHeader{};  // nothing of the message before shows through
     frame_ = SquishFrameHeader{};
     last_error_ = rc;
@@ -114,7 +141,17 @@ void SquishBase::ReadText() {
   if (held_uid_ == 0 || frame_.msg_length < kSquishMsgHeaderSize) return;
   const size_t body_len = frame_.msg_length - kSquishMsgHeaderSize;
   const uint64_t at = uint64_t{held_ofs_} + header_.sz_sqhdr + kSquishMsgHeaderSize;
-  if (int rc = files_.ReadData(at, std::min(body_len, kSquishMaxTextBytes), &body_)) {
+  const size_t want = std::min(body_len, kSquishMaxTextBytes);
+  int rc = 0;
+  if (want <= kWalkBlock && at <= UINT32_MAX) {
+    // Usually right after the header just read: in the read-ahead block already.
+    std::span<const uint8_t> b;
+    rc = WalkBytes(static_cast<uint32_t>(at), want, &b);
+    if (!rc) body_.assign(b.begin(), b.end());
+  } else {
+    rc = files_.ReadData(at, want, &body_);
+  }
+  if (rc) {
     last_error_ = rc;
     body_.clear();
   }
@@ -158,7 +195,6 @@ MsgControlInfo SquishBase::GetControlKludges() {
   for (std::string& line : ControlLines(std::span(body_.data(), clen_))) {
     if (ShowKludges) info.Lines.push_back(line);
     ParseAddrKludge(line, xmsg_.orig, xmsg_.dest);
-    if (!composing_) ParseAddrKludge(line, xmsg_read_.orig, xmsg_read_.dest);
     std::string value;
     if (KludgeNamed(line, "AREA", nullptr) && line.size() > 5 && line[5] == ':') {
       info.AreaText = line.substr(6);
@@ -168,6 +204,11 @@ MsgControlInfo SquishBase::GetControlKludges() {
       info.ReplyLine = line;
     }
     TranslateLine(line);  // a CHRS line sets MsgCharset
+  }
+  // The addresses are the message's as read: a write-back does not store them.
+  if (!composing_) {
+    xmsg_read_.orig = xmsg_.orig;
+    xmsg_read_.dest = xmsg_.dest;
   }
   return info;
 }

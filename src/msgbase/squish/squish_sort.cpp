@@ -12,11 +12,11 @@
 // failed write puts back what was written.
 #include <unordered_map>
 
-#include "core/byteorder.h"
 #include "msgbase/sortkeys.h"
 #include "msgbase/squish/squish_base.h"
 #include "msgbase/squish/squish_errors.h"
 #include "msgbase/squish/squish_update.h"
+#include "tv/base/byteorder.h"
 
 namespace velmora {
 
