@@ -411,6 +411,24 @@ TEST(SquishRead, MessagesAnotherProgramAddsAreSeenWithoutReopening) {
   EXPECT_EQ(b.GetSubj(), "From the tosser");
 }
 
+// No cap on the index: a base of more than 16,000 messages is read whole and takes more.
+TEST(SquishRead, AnIndexOfMoreThan16000MessagesIsHeldWhole) {
+  TempDir dir;
+  HandSquishBase hb;
+  hb.msgs.resize(16500);
+  hb.msgs.back().subj = "Last";
+  SquishBase b;
+  OpenBase(b, Write(dir, hb));
+  EXPECT_EQ(b.GetMsgCount(false), 16500);
+  b.SeekMsg(16500);
+  b.ReadHeader(true);
+  EXPECT_EQ(b.GetSubj(), "Last");
+  EXPECT_EQ(b.CountUnread(16000, nullptr), 500);
+  ASSERT_EQ(testing::SaveSquishMsg(b, "More", "x"), 0);
+  EXPECT_EQ(b.GetHighMsgNum(), 16501);
+  EXPECT_EQ(b.GetMsgCount(false), 16501);
+}
+
 TEST(SquishRead, CountUnreadFollowsTheIndexNotTheStoredCounter) {
   TempDir dir;
   const std::string base = Write(dir, Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));

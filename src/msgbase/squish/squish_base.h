@@ -31,6 +31,7 @@
 
 #include "msgbase/line_wrapper.h"
 #include "msgbase/msgbase.h"
+#include "msgbase/sortkeys.h"
 #include "msgbase/squish/squish_files.h"
 #include "msgbase/squish/squish_format.h"
 
@@ -152,7 +153,9 @@ class SquishBase : public MsgBase {
   void StepPrev() override;
 
  private:
-  friend class SquishUpdateLock;
+  // Refuses a change of the stored base while a message is composed or when the base is
+  // read-only (last_error_ says which); true when refused.
+  bool RefuseChange();
 
   void SetAttr(uint32_t mask, bool on) {
     xmsg_.attr = on ? (xmsg_.attr | mask) : (xmsg_.attr & ~mask);
@@ -191,17 +194,21 @@ class SquishBase : public MsgBase {
   int TakeFreeFrame(SquishUpdate& up, uint32_t need, uint32_t* ofs, uint32_t* len);
   int BuildFreeCache();
   int AppendToFreeChain(SquishUpdate& up, uint32_t ofs);
+  int TakeChainPlace(SquishUpdate& up, uint32_t old_ofs, uint32_t ofs, SquishFrameHeader* fh);
+  void OfferFreeFrame(uint32_t ofs, uint32_t length);
   int PlaceComposed(SquishUpdate& up, uint32_t need, uint32_t* ofs,
                     SquishFrameHeader* fh);
   int SaveUnderLock();
   int RewriteUnderLock();
   int WriteHeaderUnderLock();
+  int FindHeldRecord(int64_t* pos);
   int KillAt(int64_t pos);
   void ApplyMaxMsg();
   void HoldSaved(uint32_t uid, uint32_t ofs, const SquishFrameHeader& fh);
 
   // Sorting (squish_sort.cpp).
   int SortUnderLock(uint8_t mode);
+  int CollectSortOrder(uint8_t mode, std::vector<SortKeyItem>* sorted);
 
   SquishFiles files_;
   SquishBaseHeader header_;
@@ -254,28 +261,6 @@ class SquishBase : public MsgBase {
   // To-name scan.
   std::string find_names_[2];
   uint32_t find_hashes_[2] = {0, 0};
-};
-
-// Holds the update lock of a SquishBase for one scope; ok() tells whether it was taken.
-class SquishUpdateLock {
- public:
-  explicit SquishUpdateLock(SquishBase* base) : base_(base), ok_(base->Lock()) {}
-  ~SquishUpdateLock() {
-    if (ok_) (void)base_->Unlock();
-  }
-  SquishUpdateLock(const SquishUpdateLock&) = delete;
-  SquishUpdateLock& operator=(const SquishUpdateLock&) = delete;
-  bool ok() const { return ok_; }
-  // Releases now and reports whether unlocking succeeded.
-  bool Release() {
-    if (!ok_) return false;
-    ok_ = false;
-    return base_->Unlock();
-  }
-
- private:
-  SquishBase* base_;
-  bool ok_;
 };
 
 }  // namespace velmora

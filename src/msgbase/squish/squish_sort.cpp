@@ -16,6 +16,7 @@
 #include "msgbase/squish/squish_base.h"
 #include "msgbase/squish/squish_errors.h"
 #include "msgbase/squish/squish_update.h"
+#include "msgbase/update_lock.h"
 #include "tv/base/byteorder.h"
 
 namespace velmora {
@@ -41,16 +42,8 @@ int32_t DateKey(MsgBase& b) {
 }  // namespace
 
 bool SquishBase::SortMsgs(uint8_t mode) {
-  last_error_ = 0;
-  if (composing_) {
-    last_error_ = kSquishBusyComposing;
-    return false;
-  }
-  if (files_.read_only()) {
-    last_error_ = kSquishReadOnly;
-    return false;
-  }
-  SquishUpdateLock lock(this);
+  if (RefuseChange()) return false;
+  BaseUpdateLock lock(this);
   if (!lock.ok()) return false;
   if (int rc = SortUnderLock(mode)) {
     last_error_ = rc;
@@ -59,10 +52,10 @@ bool SquishBase::SortMsgs(uint8_t mode) {
   return lock.Release();
 }
 
-int SquishBase::SortUnderLock(uint8_t mode) {
+// Every message in the new order; fails on a base with records that name no message
+// (they would keep numbers that the new ones take) or frames that cannot be read.
+int SquishBase::CollectSortOrder(uint8_t mode, std::vector<SortKeyItem>* sorted) {
   if (int rc = ReloadUnderLock()) return rc;
-  // A base with records that name no message is not renumbered: they would keep
-  // numbers that the new ones take.
   if (usable_ != Size()) return kSquishCorrupt;
   SortKeyCollection keys(mode);
   const bool view_order = ViewOrderActive;
@@ -70,7 +63,13 @@ int SquishBase::SortUnderLock(uint8_t mode) {
   CollectSortKeys(*this, keys, DateKey);
   ViewOrderActive = view_order;
   if (usable_ != Size() || keys.Count() != index_.size()) return kSquishCorrupt;
-  const std::vector<SortKeyItem>& sorted = keys.Sorted();
+  *sorted = keys.Sorted();
+  return 0;
+}
+
+int SquishBase::SortUnderLock(uint8_t mode) {
+  std::vector<SortKeyItem> sorted;
+  if (int rc = CollectSortOrder(mode, &sorted)) return rc;
   NewNumbers new_num;
   for (size_t i = 0; i < sorted.size(); ++i) {
     new_num[static_cast<uint32_t>(sorted[i].MsgNum)] = static_cast<uint32_t>(i + 1);

@@ -1,7 +1,7 @@
 // SquishBase: composing, saving, rewriting, writing headers back, the read mark, deleting,
 // the MaxMsg purge and the free chain.
 //
-// Every change runs under SquishUpdateLock (byte 0 of .sqd) and goes through one
+// Every change runs under BaseUpdateLock (byte 0 of .sqd) and goes through one
 // SquishUpdate: the frames it links to are read and checked, the change is worked out in
 // memory, then written (new frame, neighbours' links, index, base header) and undone when
 // a write fails. Only then does memory follow (ApplyUpdate).
@@ -12,6 +12,7 @@
 #include "msgbase/squish/squish_base.h"
 #include "msgbase/squish/squish_errors.h"
 #include "msgbase/squish/squish_update.h"
+#include "msgbase/update_lock.h"
 
 namespace velmora {
 
@@ -202,7 +203,7 @@ MsgBaseCode SquishBase::SaveNewMsg() {
   last_error_ = 0;
   if (files_.read_only()) return last_error_ = kSquishReadOnly;
   StampComposed();
-  SquishUpdateLock lock(this);
+  BaseUpdateLock lock(this);
   if (!lock.ok()) return kSquishLockFailed;
   if (int rc = SaveUnderLock()) return last_error_ = rc;
   // Stored, with its counters; only releasing the lock failed.
@@ -261,7 +262,7 @@ void SquishBase::RewriteMsg() {
     return;
   }
   StampComposed();
-  SquishUpdateLock lock(this);
+  BaseUpdateLock lock(this);
   if (!lock.ok()) return;
   if (int rc = RewriteUnderLock()) {
     last_error_ = rc;
@@ -288,25 +289,10 @@ int SquishBase::RewriteUnderLock() {
   const uint64_t need64 = kSquishMsgHeaderSize + uint64_t{compose_text_.size()} + 1;
   if (need64 > UINT32_MAX) return kSquishFull;
   SquishUpdate up(files_, header_, index_, data_size_);
-  SquishFrameHeader* old = nullptr;
   SquishFrameHeader fh;
   uint32_t ofs = 0;
-  int rc = up.Frame(rec.ofs, &old);
-  if (!rc && !ChainEndsAgree(rec.ofs, *old, header_.begin_frame, header_.last_frame)) {
-    rc = kSquishCorrupt;
-  }
-  if (!rc) rc = PlaceComposed(up, static_cast<uint32_t>(need64), &ofs, &fh);
-  SquishFrameHeader* prev = nullptr;
-  SquishFrameHeader* next = nullptr;
-  if (!rc && old->prev_frame) rc = up.Frame(old->prev_frame, &prev);
-  if (!rc && old->next_frame) rc = up.Frame(old->next_frame, &next);
-  if (!rc) {
-    fh.prev_frame = old->prev_frame;
-    fh.next_frame = old->next_frame;
-    if (prev) prev->next_frame = ofs; else up.Header().begin_frame = ofs;
-    if (next) next->prev_frame = ofs; else up.Header().last_frame = ofs;
-    rc = AppendToFreeChain(up, rec.ofs);
-  }
+  int rc = PlaceComposed(up, static_cast<uint32_t>(need64), &ofs, &fh);
+  if (!rc) rc = TakeChainPlace(up, rec.ofs, ofs, &fh);
   if (!rc) {
     up.SetIndexTail(static_cast<size_t>(pos), {{ofs, rec.umsgid, SquishToHash(xmsg_.to)}},
                     index_.size());
@@ -318,50 +304,85 @@ int SquishBase::RewriteUnderLock() {
     return rc;
   }
   ApplyUpdate(up);
-  if (free_cache_valid_ && free_cache_.size() < kFreeCacheSize) {
-    free_cache_.emplace_back(rec.ofs, stored_frame.frame_length);
-  }
+  OfferFreeFrame(rec.ofs, stored_frame.frame_length);
   HoldSaved(rec.umsgid, ofs, fh);
   ApplyMaxMsg();
   return 0;
 }
 
+// The frame at `ofs` takes the place of the message frame at `old_ofs` in the message
+// chain (`fh` gets its links); the old frame goes onto the free chain.
+int SquishBase::TakeChainPlace(SquishUpdate& up, uint32_t old_ofs, uint32_t ofs,
+                               SquishFrameHeader* fh) {
+  SquishFrameHeader* old = nullptr;
+  SquishFrameHeader* prev = nullptr;
+  SquishFrameHeader* next = nullptr;
+  if (int rc = up.Frame(old_ofs, &old)) return rc;
+  if (old->frame_type != kSqFrameMessage ||
+      !ChainEndsAgree(old_ofs, *old, up.Header().begin_frame, up.Header().last_frame)) {
+    return kSquishCorrupt;
+  }
+  if (old->prev_frame) {
+    if (int rc = up.Frame(old->prev_frame, &prev)) return rc;
+  }
+  if (old->next_frame) {
+    if (int rc = up.Frame(old->next_frame, &next)) return rc;
+  }
+  fh->prev_frame = old->prev_frame;
+  fh->next_frame = old->next_frame;
+  if (prev) prev->next_frame = ofs; else up.Header().begin_frame = ofs;
+  if (next) next->prev_frame = ofs; else up.Header().last_frame = ofs;
+  return AppendToFreeChain(up, old_ofs);
+}
+
+// A frame that went onto the free chain is offered to the next saves of this lock.
+void SquishBase::OfferFreeFrame(uint32_t ofs, uint32_t length) {
+  if (free_cache_valid_ && free_cache_.size() < kFreeCacheSize) {
+    free_cache_.emplace_back(ofs, length);
+  }
+}
+
+bool SquishBase::RefuseChange() {
+  last_error_ = composing_ ? kSquishBusyComposing : files_.read_only() ? kSquishReadOnly : 0;
+  return last_error_ != 0;
+}
+
 void SquishBase::WriteHeader() {
-  last_error_ = 0;
-  if (composing_) {
-    last_error_ = kSquishBusyComposing;
-    return;
-  }
-  if (files_.read_only()) {
-    last_error_ = kSquishReadOnly;
-    return;
-  }
-  SquishUpdateLock lock(this);
+  if (RefuseChange()) return;
+  BaseUpdateLock lock(this);
   if (!lock.ok()) return;
   last_error_ = WriteHeaderUnderLock();
   if (!lock.Release() && last_error_ == 0) last_error_ = kSquishLockFailed;
+}
+
+// The index position of the message whose header is held, its record read afresh from
+// .sqi; the whole index is read again when the records moved in place.
+int SquishBase::FindHeldRecord(int64_t* pos) {
+  if (held_uid_ == 0) return kSquishCorrupt;
+  *pos = FindUid(held_uid_);
+  std::vector<uint8_t> rb;
+  if (*pos >= 0) {
+    if (int rc = files_.ReadIndexRecord(static_cast<size_t>(*pos), &rb)) return rc;
+    if (rb.size() == kSquishIndexRecordSize) {
+      const SquishIndexRecord fresh =
+          ParseSquishIndexRecord(std::span(rb).first<kSquishIndexRecordSize>());
+      if (fresh.umsgid == held_uid_) {
+        index_[static_cast<size_t>(*pos)] = fresh;
+        return 0;
+      }
+    }
+  }
+  if (int rc = ReloadUnderLock()) return rc;
+  *pos = FindUid(held_uid_);
+  return *pos < 0 ? kSquishCorrupt : 0;
 }
 
 // The message header held goes back onto the frame whose index record holds the number
 // it was read from (looked up afresh): only the fields changed since the read replace
 // what is stored, and the frame header stays as it is.
 int SquishBase::WriteHeaderUnderLock() {
-  if (held_uid_ == 0) return kSquishCorrupt;
-  int64_t pos = FindUid(held_uid_);
-  std::vector<uint8_t> rb;
-  if (pos >= 0) {
-    if (int rc = files_.ReadIndexRecord(static_cast<size_t>(pos), &rb)) return rc;
-  }
-  if (pos < 0 || rb.size() < kSquishIndexRecordSize ||
-      ParseSquishIndexRecord(std::span(rb).first<kSquishIndexRecordSize>()).umsgid != held_uid_) {
-    // The records moved in place: read the index again.
-    if (int rc = ReloadUnderLock()) return rc;
-    pos = FindUid(held_uid_);
-    if (pos < 0) return kSquishCorrupt;
-  } else {
-    index_[static_cast<size_t>(pos)] =
-        ParseSquishIndexRecord(std::span(rb).first<kSquishIndexRecordSize>());
-  }
+  int64_t pos = -1;
+  if (int rc = FindHeldRecord(&pos)) return rc;
   SquishIndexRecord rec = index_[static_cast<size_t>(pos)];
   if (!SquishOfsFits(header_, data_size_, rec.ofs)) return kSquishCorrupt;
   SquishFrameHeader frame;
@@ -404,18 +425,9 @@ void SquishBase::MarkRead(bool save) {
 }
 
 void SquishBase::DeleteMsg() {
-  last_error_ = 0;
-  if (composing_) {
-    last_error_ = kSquishBusyComposing;
-    return;
-  }
-  if (files_.read_only()) {
-    last_error_ = kSquishReadOnly;
-    return;
-  }
-  if (!MsgFound()) return;
+  if (RefuseChange() || !MsgFound()) return;
   const uint32_t uid = pos_uid_;
-  SquishUpdateLock lock(this);
+  BaseUpdateLock lock(this);
   if (!lock.ok()) return;
   int rc = ReloadUnderLock();
   const int64_t pos = rc ? -1 : FindUid(uid);
@@ -460,9 +472,7 @@ int SquishBase::KillAt(int64_t pos) {
     return rc;
   }
   ApplyUpdate(up);
-  if (free_cache_valid_ && free_cache_.size() < kFreeCacheSize) {
-    free_cache_.emplace_back(rec.ofs, length);
-  }
+  OfferFreeFrame(rec.ofs, length);
   return 0;
 }
 
