@@ -30,8 +30,8 @@ inline constexpr int kSquishBusyComposing = kDosInvalidAccess;
 // The base was opened read-only (its files refuse writing): nothing is written.
 inline constexpr int kSquishReadOnly = kDosWriteProtected;
 // SaveNewMsg, RewriteMsg: the message is stored with its counters, but the update lock
-// could not be released afterwards (a retry would store it twice).
-inline constexpr int kSquishSavedUnlockFailed = 1003;
+// could not be released afterwards. Saved, with a warning: a retry would store it twice.
+inline constexpr int kSquishSavedUnlockFailed = 5001;
 // Frame offsets are 32-bit: the data file cannot grow past 4 GB.
 inline constexpr int kSquishFull = kDosDiskFull;
 

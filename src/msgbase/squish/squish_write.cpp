@@ -34,6 +34,12 @@ bool ChainEndsAgree(uint32_t ofs, const SquishFrameHeader& f, uint32_t head, uin
   return (f.prev_frame != 0 || head == ofs) && (f.next_frame != 0 || tail == ofs);
 }
 
+// A neighbour in the message chain (none at its ends) must be a message frame: linking a
+// free frame into it would put one frame on both chains.
+bool OnMessageChain(const SquishFrameHeader* f) {
+  return f == nullptr || f->frame_type == kSqFrameMessage;
+}
+
 }  // namespace
 
 void SquishBase::NewMsg() {
@@ -328,6 +334,7 @@ int SquishBase::TakeChainPlace(SquishUpdate& up, uint32_t old_ofs, uint32_t ofs,
   if (old->next_frame) {
     if (int rc = up.Frame(old->next_frame, &next)) return rc;
   }
+  if (!OnMessageChain(prev) || !OnMessageChain(next)) return kSquishCorrupt;
   fh->prev_frame = old->prev_frame;
   fh->next_frame = old->next_frame;
   if (prev) prev->next_frame = ofs; else up.Header().begin_frame = ofs;
@@ -453,6 +460,7 @@ int SquishBase::KillAt(int64_t pos) {
   }
   if (!rc && m->prev_frame) rc = up.Frame(m->prev_frame, &prev);
   if (!rc && m->next_frame) rc = up.Frame(m->next_frame, &next);
+  if (!rc && (!OnMessageChain(prev) || !OnMessageChain(next))) rc = kSquishCorrupt;
   const uint32_t length = rc ? 0 : m->frame_length;
   if (!rc) {
     if (prev) prev->next_frame = m->next_frame; else up.Header().begin_frame = m->next_frame;
