@@ -23,6 +23,8 @@
 namespace velmora {
 namespace {
 
+using testing::NumText;
+
 constexpr int kMessages = 100000;
 
 // Messages of a few lines each, every third to one user, reply links to the message
@@ -32,10 +34,10 @@ void MakeArea(const std::string& base) {
   hb.msgs.resize(kMessages);
   for (int i = 0; i < kMessages; ++i) {
     auto& m = hb.msgs[static_cast<size_t>(i)];
-    m.from = "Sender " + std::to_string(i % 500);
+    m.from = NumText("Sender ", i % 500);
     m.to = i % 3 ? "All" : "Ivan Petrov";
-    m.subj = "Subject " + std::to_string(i % 2000);
-    m.control = "\x01MSGID: 2:5020/2 " + std::to_string(10000000 + i) + "\x01" "CHRS: CP866 2";
+    m.subj = NumText("Subject ", i % 2000);
+    m.control = NumText("\x01MSGID: 2:5020/2 ", 10000000 + i) + "\x01" "CHRS: CP866 2";
     m.text = "First line of the text, long enough to wrap once at the usual width of a "
              "reader window\rSecond line\r\r--- tearline\r * Origin: somewhere (2:5020/2)\r";
     m.reply_to = i > 0 ? static_cast<uint32_t>(i) : 0;
@@ -196,7 +198,7 @@ void BM_ThousandSaves(benchmark::State& state) {
   Open(b, state, copy);
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
-      if (testing::SaveSquishMsg(b, "Saved " + std::to_string(i), "A new message\r") != 0) {
+      if (testing::SaveSquishMsg(b, NumText("Saved ", i), "A new message\r") != 0) {
         state.SkipWithError("save failed");
         break;
       }

@@ -15,6 +15,7 @@
 namespace velmora {
 namespace {
 
+using testing::NumText;
 using testing::TempDir;
 
 void Damage(std::mt19937& rng, std::vector<uint8_t>* f) {
@@ -43,9 +44,9 @@ TEST(SquishDamage, UpdatesOnRandomlyDamagedBasesFailOrLeaveReadableResults) {
   testing::HandSquishBase hb;
   for (int i = 0; i < 6; ++i) {
     testing::HandSquishMsg m;
-    m.subj = "S" + std::to_string(i);
-    m.control = "\x01MSGID: 2:5020/1 0000000" + std::to_string(i) + "\x01" "CHRS: CP866 2";
-    m.text = "Text of message " + std::to_string(i) + "\r";
+    m.subj = NumText("S", i);
+    m.control = NumText("\x01MSGID: 2:5020/1 0000000", i) + "\x01" "CHRS: CP866 2";
+    m.text = NumText("Text of message ", i) + "\r";
     m.reply_to = i > 0 ? static_cast<uint32_t>(i) : 0;
     hb.msgs.push_back(m);
   }

@@ -16,6 +16,7 @@
 namespace velmora {
 namespace {
 
+using testing::NumText;
 using testing::TempDir;
 
 constexpr int32_t kFixtureMessages = 1834;
@@ -112,11 +113,11 @@ TEST(SquishFixture, TakesNewMessagesThatASecondOpenReadsBack) {
       b->NewMsg();
       b->SetFrom("Ivan Petrov");
       b->SetTo("All");
-      b->SetSubj("New " + std::to_string(k));
+      b->SetSubj(NumText("New ", k));
       b->SetDate("03-07-24");
       b->SetTime("18:05");
-      b->PutLine("\x01MSGID: 2:5020/1 0000000" + std::to_string(k));
-      b->PutLine("Hello " + std::to_string(k));
+      b->PutLine(NumText("\x01MSGID: 2:5020/1 0000000", k));
+      b->PutLine(NumText("Hello ", k));
       ASSERT_EQ(b->SaveNewMsg(), 0);
       EXPECT_EQ(b->GetHighMsgNum(), kFixtureMessages + 1 + k);  // Uid was 1835
     }

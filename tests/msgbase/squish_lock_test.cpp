@@ -21,6 +21,7 @@
 namespace velmora {
 namespace {
 
+using testing::NumText;
 using testing::TempDir;
 
 // Pipes between parent and child, closed with the object.
@@ -153,7 +154,7 @@ TEST(SquishLock, ASortRacingWithAnotherProcessLosesNoMessage) {
       ch.Tell(ch.to_parent[1], 'O');  // opened: holds the index file now
       if (ch.Hear(ch.to_child[0]) != 'G') ::_exit(2);
       SetLockWaitHandler([](const std::string&) { ::usleep(2000); });
-      ::_exit(testing::SaveSquishMsg(c, "Child " + std::to_string(round), "x") == 0 ? 0 : 3);
+      ::_exit(testing::SaveSquishMsg(c, NumText("Child ", round), "x") == 0 ? 0 : 3);
     }
     ASSERT_EQ(ch.Hear(ch.to_parent[0]), 'O');
     SquishBase b;

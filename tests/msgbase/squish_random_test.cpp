@@ -22,6 +22,7 @@
 namespace velmora {
 namespace {
 
+using testing::NumText;
 using testing::TempDir;
 
 class RandomRun {
@@ -59,9 +60,9 @@ class RandomRun {
   // What ran: step kinds that were done and that failed (by the injected write fault).
   std::string Summary() const {
     std::string out;
-    for (const auto& [what, n] : done_) out += what + " " + std::to_string(n) + " ";
+    for (const auto& [what, n] : done_) out += what + NumText(" ", n) + " ";
     out += "| failed:";
-    for (const auto& [what, n] : failed_) out += " " + what + " " + std::to_string(n);
+    for (const auto& [what, n] : failed_) out += " " + what + NumText(" ", n);
     return out;
   }
 
@@ -116,7 +117,7 @@ class RandomRun {
   }
 
   bool RunOne(int step, std::string* what) {
-    const std::string subj = "R" + std::to_string(step);
+    const std::string subj = NumText("R", step);
     switch (rng_() % 7) {
       case 0:
       case 1:
@@ -182,7 +183,7 @@ TEST(SquishRandom, EveryStepLeavesASoundBaseThatHoldsWhatWasReported) {
   const uint32_t seed = RunSeed();
   std::printf("SquishRandom seed %u (repeat with VELMORA_SEED=%u)\n", seed, seed);
   for (const uint32_t s : {seed, 7u}) {
-    SCOPED_TRACE("seed " + std::to_string(s));
+    SCOPED_TRACE(NumText("seed ", s));
     {
       TempDir dir;
       SquishBase make;

@@ -23,6 +23,7 @@ namespace {
 
 using testing::HandSquishBase;
 using testing::HandSquishMsg;
+using testing::NumText;
 using testing::TempDir;
 
 // Messages with the given numbers, subjects "S<number>".
@@ -31,7 +32,7 @@ HandSquishBase Numbered(std::initializer_list<uint32_t> uids) {
   for (uint32_t u : uids) {
     HandSquishMsg m;
     m.uid = u;
-    m.subj = "S" + std::to_string(u);
+    m.subj = NumText("S", u);
     hb.msgs.push_back(m);
   }
   return hb;

@@ -20,6 +20,7 @@ namespace {
 
 using testing::HandSquishBase;
 using testing::HandSquishMsg;
+using testing::NumText;
 using testing::TempDir;
 
 // A DateWritten of the given day and time (DOS packed, halves exchanged).
@@ -41,7 +42,7 @@ std::string SortBase(const TempDir& dir) {
     HandSquishMsg m;
     m.uid = static_cast<uint32_t>(10 + i);  // numbers 10 to 13
     m.from = from[i];
-    m.subj = "S" + std::to_string(10 + i);
+    m.subj = NumText("S", 10 + i);
     m.date_written = dates[i];
     hb.msgs.push_back(m);
   }

@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "msgbase/jam_testutil.h"
@@ -24,6 +25,14 @@
 namespace velmora::testing {
 
 inline constexpr uint32_t kHandFrameId = 0xAFAE4453u;
+
+// `prefix` and the number, built by appending (GCC 12 at -O3 warns wrongly about a
+// literal + std::to_string(n)).
+inline std::string NumText(std::string_view prefix, long long n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
 
 // The whole file in one read (the real area is megabytes; a byte-wise copy is slow under
 // the sanitizers).
@@ -287,15 +296,15 @@ inline std::vector<std::string> CheckSquishBase(const std::string& base) {
   std::map<uint32_t, RawSquishFrame> frames;
   for (uint64_t at = h.len; at < h.end_frame;) {
     const RawSquishFrame f = ReadRawSquishFrame(sqd, static_cast<uint32_t>(at));
-    if (f.id != kHandFrameId) fail("frame without its id at " + std::to_string(at));
-    if (f.type > 1) fail("frame of type " + std::to_string(f.type) + " at " + std::to_string(at));
+    if (f.id != kHandFrameId) fail(NumText("frame without its id at ", at));
+    if (f.type > 1) fail(NumText("frame of type ", f.type) + NumText(" at ", at));
     if (at + h.sz_sqhdr + f.frame_length > h.end_frame) {
-      fail("frame past EndFrame at " + std::to_string(at));
+      fail(NumText("frame past EndFrame at ", at));
       break;
     }
     if (f.type == 0 && (f.msg_length > f.frame_length || f.msg_length < 238 ||
                         f.clen > f.msg_length - 238)) {
-      fail("lengths do not fit the frame at " + std::to_string(at));
+      fail(NumText("lengths do not fit the frame at ", at));
     }
     frames[static_cast<uint32_t>(at)] = f;
     at += h.sz_sqhdr + f.frame_length;
@@ -308,27 +317,27 @@ inline std::vector<std::string> CheckSquishBase(const std::string& base) {
     for (uint32_t at = head; at != 0;) {
       auto it = frames.find(at);
       if (it == frames.end()) {
-        fail(std::string(name) + " chain leaves the frames at " + std::to_string(at));
+        fail(std::string(name) + NumText(" chain leaves the frames at ", at));
         break;
       }
       if (!seen.insert(at).second) {
-        fail(std::string(name) + " chain meets a frame twice at " + std::to_string(at));
+        fail(std::string(name) + NumText(" chain meets a frame twice at ", at));
         break;
       }
-      if (it->second.type != type) fail(std::string(name) + " chain: wrong type at " + std::to_string(at));
-      if (it->second.prev != prev) fail(std::string(name) + " chain: wrong prev at " + std::to_string(at));
+      if (it->second.type != type) fail(std::string(name) + NumText(" chain: wrong type at ", at));
+      if (it->second.prev != prev) fail(std::string(name) + NumText(" chain: wrong prev at ", at));
       order.push_back(at);
       prev = at;
       at = it->second.next;
     }
-    if (prev != tail) fail(std::string(name) + " chain ends at " + std::to_string(prev) +
-                           ", its tail says " + std::to_string(tail));
+    if (prev != tail) fail(std::string(name) + NumText(" chain ends at ", prev) +
+                           NumText(", its tail says ", tail));
     return order;
   };
   const auto msgs = walk(h.begin_frame, h.last_frame, 0, "message");
   (void)walk(h.free_frame, h.last_free, 1, "free");
-  if (seen.size() != frames.size()) fail("frames on no chain: " + std::to_string(frames.size() - seen.size()));
-  if (msgs.size() != h.num_msg) fail("NumMsg " + std::to_string(h.num_msg) + " but chain " +
+  if (seen.size() != frames.size()) fail(NumText("frames on no chain: ", frames.size() - seen.size()));
+  if (msgs.size() != h.num_msg) fail(NumText("NumMsg ", h.num_msg) + " but chain " +
                                      std::to_string(msgs.size()));
   // The index.
   if (sqi.size() != uint64_t{h.num_msg} * 12) fail(".sqi does not hold NumMsg records");
@@ -336,16 +345,16 @@ inline std::vector<std::string> CheckSquishBase(const std::string& base) {
   std::set<uint32_t> named;
   uint32_t last_uid = 0;
   for (const RawSquishIndex& r : ReadRawSquishIndex(base)) {
-    if (!msg_set.count(r.ofs)) fail("index names no message frame: " + std::to_string(r.ofs));
-    else if (!named.insert(r.ofs).second) fail("index names a frame twice: " + std::to_string(r.ofs));
-    if (r.umsgid <= last_uid) fail("UMsgId not ascending at " + std::to_string(r.umsgid));
-    if (r.umsgid >= h.uid) fail("UMsgId " + std::to_string(r.umsgid) + " not below Uid");
+    if (!msg_set.count(r.ofs)) fail(NumText("index names no message frame: ", r.ofs));
+    else if (!named.insert(r.ofs).second) fail(NumText("index names a frame twice: ", r.ofs));
+    if (r.umsgid <= last_uid) fail(NumText("UMsgId not ascending at ", r.umsgid));
+    if (r.umsgid >= h.uid) fail(NumText("UMsgId ", r.umsgid) + " not below Uid");
     last_uid = r.umsgid;
     if (msg_set.count(r.ofs)) {
       const RawSquishXmsg x = ReadRawSquishXmsg(sqd, r.ofs + h.sz_sqhdr);
       const bool received_zero = r.hash == 0 && (x.attr & 4) != 0;
       if ((r.hash & 0x7FFFFFFFu) != HandSquishHash(x.to.substr(0, 35)) && !received_zero) {
-        fail("hash of " + std::to_string(r.umsgid) + " is not that of its recipient");
+        fail(NumText("hash of ", r.umsgid) + " is not that of its recipient");
       }
     }
   }

@@ -27,13 +27,14 @@ namespace {
 
 using testing::HandSquishBase;
 using testing::HandSquishMsg;
+using testing::NumText;
 using testing::TempDir;
 
 HandSquishBase Messages(int n) {
   HandSquishBase hb;
   for (int i = 1; i <= n; ++i) {
     HandSquishMsg m;
-    m.subj = "S" + std::to_string(i);
+    m.subj = NumText("S", i);
     hb.msgs.push_back(m);
   }
   return hb;
@@ -198,13 +199,13 @@ TEST(SquishWrite, RewriteMovesTheMessageAndFreesItsOldFrame) {
     b.SeekMsg(num);
     b.ReadHeader(true);
     b.NewMsg();
-    b.SetSubj("Edited " + std::to_string(num));
+    b.SetSubj(NumText("Edited ", num));
     b.SetDate("03-07-24");
     b.SetTime("18:05");
     for (char c : std::string(num == 2 ? 1 : 300, 'e')) b.PutChar(c);  // longer, shorter
     b.RewriteMsg();
     ASSERT_EQ(b.last_error(), 0) << num;
-    ExpectSound(base, "rewrote " + std::to_string(num));
+    ExpectSound(base, NumText("rewrote ", num));
   }
   const auto sqd = testing::GetBytes(base + ".sqd");
   const auto h = testing::ReadRawSquishHeader(sqd);
@@ -216,7 +217,7 @@ TEST(SquishWrite, RewriteMovesTheMessageAndFreesItsOldFrame) {
     EXPECT_EQ(after[i].umsgid, before[i].umsgid);  // numbers kept
     EXPECT_NE(after[i].ofs, before[i].ofs);
     EXPECT_EQ(testing::ReadRawSquishXmsg(sqd, after[i].ofs + 28).subj,
-              "Edited " + std::to_string(i + 1));
+              NumText("Edited ", i + 1));
   }
   // The answer links the composer did not know stay.
   EXPECT_EQ(testing::ReadRawSquishXmsg(sqd, after[0].ofs + 28).replies[0], 2u);
@@ -447,7 +448,7 @@ TEST(SquishWrite, AFailedWriteLeavesTheBaseAsItWas) {
       ASSERT_GE(after[0].size(), before[0].size());
       EXPECT_TRUE(std::equal(before[0].begin(), before[0].end(), after[0].begin()))
           << op.name << " write " << k;
-      ExpectSound(base, std::string(op.name) + " write " + std::to_string(k));
+      ExpectSound(base, std::string(op.name) + NumText(" write ", k));
     }
     SquishBase b;
     OpenBase(b, base);

@@ -87,11 +87,10 @@ void SquishBase::StampComposed() {
 std::vector<uint8_t> SquishBase::ComposedFrame(const SquishFrameHeader& fh) const {
   const auto fb = EncodeSquishFrameHeader(fh);
   const auto xb = EncodeSquishMsgHeader(xmsg_);
-  std::vector<uint8_t> b(fb.begin(), fb.end());
-  b.resize(header_.sz_sqhdr, 0);
-  b.insert(b.end(), xb.begin(), xb.end());
-  b.insert(b.end(), compose_text_.begin(), compose_text_.end());
-  b.push_back(0);
+  std::vector<uint8_t> b(header_.sz_sqhdr + xb.size() + compose_text_.size() + 1, 0);
+  auto at = std::copy(fb.begin(), fb.end(), b.begin());
+  at = std::copy(xb.begin(), xb.end(), b.begin() + header_.sz_sqhdr);
+  std::copy(compose_text_.begin(), compose_text_.end(), at);  // the NUL stays after it
   return b;
 }
 
