@@ -1,26 +1,26 @@
-// BaseUpdateLock: holds the update lock of a message base (MsgBase::Lock and Unlock, which
-// nest) for one scope, so that every path out of an update releases it.
+// UpdateLock: the update lock of a message base (MsgBase::Lock/Unlock, which nest) held for
+// one scope, released on every path out of it.
 //
-//   BaseUpdateLock lock(this);
+//   UpdateLock lock(this);
 //   if (!lock.ok()) return kLockFailed;
 //   ... write ...
-//   if (!lock.Release()) return kStoredButUnlockFailed;
+//   if (!lock.Release()) return kUnlockFailed;   // or leave it to the destructor
 #pragma once
 
 #include "msgbase/msgbase.h"
 
 namespace velmora {
 
-class BaseUpdateLock {
+class UpdateLock {
  public:
-  explicit BaseUpdateLock(MsgBase* base) : base_(base), ok_(base->Lock()) {}
-  ~BaseUpdateLock() {
+  explicit UpdateLock(MsgBase* base) : base_(base), ok_(base->Lock()) {}
+  ~UpdateLock() {
     if (ok_) (void)base_->Unlock();
   }
-  BaseUpdateLock(const BaseUpdateLock&) = delete;
-  BaseUpdateLock& operator=(const BaseUpdateLock&) = delete;
+  UpdateLock(const UpdateLock&) = delete;
+  UpdateLock& operator=(const UpdateLock&) = delete;
   bool ok() const { return ok_; }
-  // Releases now and reports whether unlocking succeeded.
+  // Releases now and reports whether that succeeded.
   bool Release() {
     if (!ok_) return false;
     ok_ = false;

@@ -43,7 +43,7 @@ int32_t DateKey(MsgBase& b) {
 
 bool SquishBase::SortMsgs(uint8_t mode) {
   if (RefuseChange()) return false;
-  BaseUpdateLock lock(this);
+  UpdateLock lock(this);
   if (!lock.ok()) return false;
   if (int rc = SortUnderLock(mode)) {
     last_error_ = rc;

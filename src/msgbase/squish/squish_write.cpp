@@ -1,7 +1,7 @@
 // SquishBase: composing, saving, rewriting, writing headers back, the read mark, deleting,
 // the MaxMsg purge and the free chain.
 //
-// Every change runs under BaseUpdateLock (byte 0 of .sqd) and goes through one
+// Every change runs under UpdateLock (byte 0 of .sqd) and goes through one
 // SquishUpdate: the frames it links to are read and checked, the change is worked out in
 // memory, then written (new frame, neighbours' links, index, base header) and undone when
 // a write fails. Only then does memory follow (ApplyUpdate).
@@ -208,7 +208,7 @@ MsgBaseCode SquishBase::SaveNewMsg() {
   last_error_ = 0;
   if (files_.read_only()) return last_error_ = kSquishReadOnly;
   StampComposed();
-  BaseUpdateLock lock(this);
+  UpdateLock lock(this);
   if (!lock.ok()) return kSquishLockFailed;
   if (int rc = SaveUnderLock()) return last_error_ = rc;
   // Stored, with its counters; only releasing the lock failed.
@@ -267,7 +267,7 @@ void SquishBase::RewriteMsg() {
     return;
   }
   StampComposed();
-  BaseUpdateLock lock(this);
+  UpdateLock lock(this);
   if (!lock.ok()) return;
   if (int rc = RewriteUnderLock()) {
     last_error_ = rc;
@@ -355,7 +355,7 @@ bool SquishBase::RefuseChange() {
 
 void SquishBase::WriteHeader() {
   if (RefuseChange()) return;
-  BaseUpdateLock lock(this);
+  UpdateLock lock(this);
   if (!lock.ok()) return;
   last_error_ = WriteHeaderUnderLock();
   if (!lock.Release() && last_error_ == 0) last_error_ = kSquishLockFailed;
@@ -433,7 +433,7 @@ void SquishBase::MarkRead(bool save) {
 void SquishBase::DeleteMsg() {
   if (RefuseChange() || !MsgFound()) return;
   const uint32_t uid = pos_uid_;
-  BaseUpdateLock lock(this);
+  UpdateLock lock(this);
   if (!lock.ok()) return;
   int rc = ReloadUnderLock();
   const int64_t pos = rc ? -1 : FindUid(uid);
