@@ -7,7 +7,6 @@
 //   squish_bench --open-count BASE   one whole run: open, count, count unread from the
 //                                    lastread pointer of user 2 (bench/squish_compare.sh)
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "msgbase/squish/squish_base.h"
 #include "msgbase/squish_testutil.h"
 #include "platform/temp_dir_testutil.h"
@@ -23,6 +23,8 @@
 namespace velmora {
 namespace {
 
+using bench::ReadWhole;
+using bench::ReportMemory;
 using testing::NumText;
 
 constexpr int kMessages = 100000;
@@ -69,22 +71,6 @@ int OpenCount(const std::string& base) {
   const int32_t unread = b.CountUnread(b.ReadLastRead(2), nullptr);
   std::printf("%d %d\n", total, unread);
   return b.Close() == 0 ? 0 : 1;
-}
-
-size_t ReadWhole(const std::string& name) {
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return 0;
-  std::vector<char> buf(1 << 20);
-  size_t total = 0, n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) total += n;
-  std::fclose(f);
-  return total;
-}
-
-void ReportMemory(benchmark::State& state) {
-  struct rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  state.counters["peak_rss_kb"] = static_cast<double>(ru.ru_maxrss);
 }
 
 void Open(SquishBase& b, benchmark::State& state, const std::string& base) {
