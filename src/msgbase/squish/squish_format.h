@@ -139,6 +139,9 @@ inline constexpr size_t kSqIxHash = 8;
 inline constexpr uint32_t kSquishHashMask = 0x7FFFFFFFu;
 
 inline constexpr size_t kSquishLastReadSize = 4;
+// Lastread keys are user numbers (0 to 255); a write for a key above this is refused, so
+// that a key of another kind never grows .sql to gigabytes.
+inline constexpr int32_t kSquishLastReadKeyMax = 65535;
 
 // The longest text (control information included) read into memory: a damaged frame
 // that claims gigabytes is read as its first part.

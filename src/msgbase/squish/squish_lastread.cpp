@@ -18,7 +18,7 @@ int32_t SquishBase::ReadLastRead(int32_t key) {
 }
 
 void SquishBase::WriteLastRead(int32_t msg_num, int32_t key) {
-  if (key < 0) {
+  if (key < 0 || key > kSquishLastReadKeyMax) {
     last_error_ = kDosInvalidFunction;
     return;
   }
