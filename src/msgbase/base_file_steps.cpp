@@ -1,6 +1,8 @@
 // The file steps of the formats' open files (see base_file_steps.h).
 #include "msgbase/base_file_steps.h"
 
+#include "msgbase/msgbase_errors.h"
+
 namespace velmora {
 
 namespace {
@@ -14,7 +16,7 @@ int OpenSharedFile(FileRecord* f, const std::string& name, bool* read_only) {
   if (!f->AssignChecked(name)) return ErrorOr(kDosFileNotFound);
   if (f->RetryReset(OpenMode::kReadWrite)) return 0;
   const int rc = ErrorOr(kDosFileNotFound);
-  if (rc != kDosAccessDenied && rc != kDosWriteProtected) return rc;
+  if (!IsWriteRefused(rc)) return rc;
   if (!f->RetryReset(OpenMode::kReadOnly)) return ErrorOr(rc);
   *read_only = true;
   return 0;

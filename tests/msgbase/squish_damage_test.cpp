@@ -69,23 +69,22 @@ TEST(SquishDamage, UpdatesOnRandomlyDamagedBasesFailOrLeaveReadableResults) {
     SquishBase b;
     b.SetPath(base);
     (void)b.ReadLastRead(1);
-    b.WriteLastRead(42, 4);
-    if (b.last_error() == 0) {
+    if (b.WriteLastRead(42, 4) == 0) {
       EXPECT_EQ(b.ReadLastRead(4), 42) << "round " << round;
     }
     if (b.Open() != 0) continue;
     EXPECT_LT(WalkAll(b), 200) << "round " << round;
     b.SeekMsg(3);
     b.ReadHeader(true);
-    b.MarkRead(true);
+    (void)b.MarkRead(true);
     b.SeekMsg(5);
     b.ReadHeader(true);
-    b.DeleteMsg();
+    (void)b.DeleteMsg();
     b.SeekMsg(2);
     b.ReadHeader(true);
     b.NewMsg();
     b.PutLine("rewritten");
-    b.RewriteMsg();
+    (void)b.RewriteMsg();
     if (rng() % 2 == 0) (void)b.SortMsgs(static_cast<uint8_t>(rng() % 6));
     if (testing::SaveSquishMsg(b, "Fresh", "New text\r") == 0) {
       // A save reported as done is there after reopening, with its text.

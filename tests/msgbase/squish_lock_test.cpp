@@ -87,10 +87,10 @@ TEST(SquishLock, ATossersRecordLockMakesUsWaitAndOursMakesItsFail) {
   b.SetPath(base);
   ASSERT_EQ(b.Open(), 0);
   int waits = 0;
-  LockWaitHandler before = SetLockWaitHandler([&](const std::string& name) {
+  LockWaitHandler before = SetLockWaitHandler([&](const std::string& name, int64_t waited) {
     EXPECT_EQ(name, base + ".sqd");
     if (waits++ == 0) ch.Tell(ch.to_child[1], 'R');
-    DefaultLockWait(name);
+    return DefaultLockWait(name, waited);
   });
   const int rc = testing::SaveSquishMsg(b, "Waited", "x");
   SetLockWaitHandler(before);
@@ -124,8 +124,7 @@ TEST(SquishLock, AMessageStoredBetweenOurReadAndOurWriteBackStays) {
     ::_exit(ok ? 0 : 1);
   }
   ASSERT_EQ(WaitChild(child), 0);
-  b.MarkRead(true);
-  EXPECT_EQ(b.last_error(), 0);
+  EXPECT_EQ(b.MarkRead(true), 0);
   EXPECT_TRUE(testing::CheckSquishBase(base).empty())
       << testing::CheckText(testing::CheckSquishBase(base));
   ASSERT_EQ(testing::ReadRawSquishIndex(base).size(), 3u);
@@ -153,7 +152,10 @@ TEST(SquishLock, ASortRacingWithAnotherProcessLosesNoMessage) {
       if (c.Open() != 0) ::_exit(1);
       ch.Tell(ch.to_parent[1], 'O');  // opened: holds the index file now
       if (ch.Hear(ch.to_child[0]) != 'G') ::_exit(2);
-      SetLockWaitHandler([](const std::string&) { ::usleep(2000); });
+      SetLockWaitHandler([](const std::string&, int64_t waited) {
+        ::usleep(2000);
+        return waited < kDefaultLockWaitMs;
+      });
       ::_exit(testing::SaveSquishMsg(c, NumText("Child ", round), "x") == 0 ? 0 : 3);
     }
     ASSERT_EQ(ch.Hear(ch.to_parent[0]), 'O');

@@ -130,8 +130,7 @@ class RandomRun {
         b_.NewMsg();
         b_.SetSubj(subj);
         for (char c : Text()) b_.PutChar(c);
-        b_.RewriteMsg();
-        if (b_.last_error() != 0) return false;
+        if (b_.RewriteMsg() != 0) return false;
         model_.erase(model_.find(old));
         model_.insert(subj);
         return true;
@@ -140,16 +139,14 @@ class RandomRun {
         *what = "delete";
         if (PickMessage() < 0) return true;
         const std::string old = b_.GetSubj();
-        b_.DeleteMsg();
-        if (b_.last_error() != 0) return false;
+        if (b_.DeleteMsg() != 0) return false;
         model_.erase(model_.find(old));
         return true;
       }
       case 4:
         *what = "read mark";
         if (PickMessage() < 0) return true;
-        b_.MarkRead(true);
-        return b_.last_error() == 0;
+        return b_.MarkRead(true) == 0;
       case 5:
         *what = "sort";
         return b_.SortMsgs(static_cast<uint8_t>(rng_() % 6));

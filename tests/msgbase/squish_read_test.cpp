@@ -364,14 +364,12 @@ TEST(SquishRead, LastReadNumbersSitAtFourTimesTheKey) {
   EXPECT_EQ(b.ReadLastRead(2), 3);
   EXPECT_EQ(b.ReadLastRead(3), 0);   // past the end
   EXPECT_EQ(b.ReadLastRead(-1), 0);
-  b.WriteLastRead(77, 3);
-  EXPECT_EQ(b.last_error(), 0);
+  EXPECT_EQ(b.WriteLastRead(77, 3), 0);
   EXPECT_EQ(testing::GetBytes(base + ".sql"),
             (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 77, 0, 0, 0}));
-  b.WriteLastRead(5, 5);
+  (void)b.WriteLastRead(5, 5);
   EXPECT_EQ(testing::GetBytes(base + ".sql").size(), 24u);
-  b.WriteLastRead(1, 0x7FFFFFFF);  // no user number: refused, the file stays small
-  EXPECT_NE(b.last_error(), 0);
+  EXPECT_NE(b.WriteLastRead(1, 0x7FFFFFFF), 0);  // no user number: refused, the file stays small
   EXPECT_EQ(testing::GetBytes(base + ".sql").size(), 24u);
   EXPECT_EQ(b.ReadLastRead(4), 0);
   EXPECT_EQ(b.ReadLastRead(5), 5);

@@ -5,17 +5,13 @@
 // layout and held to it by the chain checker.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "msgbase/readonly_testutil.h"
 #include "msgbase/squish/squish_base.h"
 #include "msgbase/squish/squish_errors.h"
 #include "msgbase/squish_testutil.h"
@@ -150,8 +146,7 @@ TEST(SquishWrite, DeletingTheOnlyMessageLeavesItsFrameOnTheFreeChain) {
   OpenBase(b, base);
   b.SeekMsg(1);
   b.ReadHeader(true);
-  b.DeleteMsg();
-  EXPECT_EQ(b.last_error(), 0);
+  EXPECT_EQ(b.DeleteMsg(), 0);
   const auto h = testing::ReadRawSquishHeader(testing::GetBytes(base + ".sqd"));
   EXPECT_EQ(h.begin_frame, 0u);
   EXPECT_EQ(h.last_frame, 0u);
@@ -203,8 +198,7 @@ TEST(SquishWrite, RewriteMovesTheMessageAndFreesItsOldFrame) {
     b.SetDate("03-07-24");
     b.SetTime("18:05");
     for (char c : std::string(num == 2 ? 1 : 300, 'e')) b.PutChar(c);  // longer, shorter
-    b.RewriteMsg();
-    ASSERT_EQ(b.last_error(), 0) << num;
+    ASSERT_EQ(b.RewriteMsg(), 0) << num;
     ExpectSound(base, NumText("rewrote ", num));
   }
   const auto sqd = testing::GetBytes(base + ".sqd");
@@ -240,8 +234,7 @@ TEST(SquishWrite, MarkReadSetsOnlyTheReadBit) {
   b.ReadHeader(true);
   EXPECT_FALSE(b.IsRead());
   EXPECT_TRUE(b.IsExportPending());
-  b.MarkRead(true);
-  ASSERT_EQ(b.last_error(), 0);
+  ASSERT_EQ(b.MarkRead(true), 0);
   const auto sqd = testing::GetBytes(base + ".sqd");
   EXPECT_EQ(testing::ReadRawSquishXmsg(sqd, 256 + 28).attr, kSqAttrLocal | kSqAttrRead);
   b.ReadHeader(true);
@@ -258,8 +251,7 @@ TEST(SquishWrite, WritingBackAReceivedMessageStoresHashZero) {
   b.SeekMsg(2);
   b.ReadHeader(true);
   b.SetReceived(true);
-  b.WriteHeader();
-  ASSERT_EQ(b.last_error(), 0);
+  ASSERT_EQ(b.WriteHeader(), 0);
   const auto idx = testing::ReadRawSquishIndex(base);
   EXPECT_EQ(idx[1].hash, 0u);
   EXPECT_EQ(idx[0].hash, testing::HandSquishHash("All"));
@@ -275,9 +267,9 @@ TEST(SquishWrite, NothingIsWrittenWhileComposing) {
   OpenBase(b, base);
   const auto before = Snapshot(base);
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-      {"WriteHeader", [&] { b.WriteHeader(); }},
-      {"MarkRead", [&] { b.MarkRead(true); }},
-      {"DeleteMsg", [&] { b.DeleteMsg(); }},
+      {"WriteHeader", [&] { (void)b.WriteHeader(); }},
+      {"MarkRead", [&] { (void)b.MarkRead(true); }},
+      {"DeleteMsg", [&] { (void)b.DeleteMsg(); }},
       {"SortMsgs", [&] { EXPECT_FALSE(b.SortMsgs(0)); }},
   };
   for (const auto& [name, step] : steps) {
@@ -308,11 +300,9 @@ TEST(SquishWrite, WriteBackKeepsWhatAnotherProgramChanged) {
     other.ReadHeader(true);
     other.SetReplyFirst(3);
     other.SetExportPending(false);
-    other.WriteHeader();
-    ASSERT_EQ(other.last_error(), 0);
+    ASSERT_EQ(other.WriteHeader(), 0);
   }
-  b.MarkRead(true);
-  ASSERT_EQ(b.last_error(), 0);
+  ASSERT_EQ(b.MarkRead(true), 0);
   auto x = testing::ReadRawSquishXmsg(testing::GetBytes(base + ".sqd"), 256 + 28);
   EXPECT_EQ(x.replies[0], 3u);
   EXPECT_EQ(x.attr, kSqAttrExported | kSqAttrRead);
@@ -327,11 +317,9 @@ TEST(SquishWrite, WriteBackKeepsWhatAnotherProgramChanged) {
     other.NewMsg();
     other.SetSubj("Moved");
     for (char c : std::string(600, 'm')) other.PutChar(c);
-    other.RewriteMsg();
-    ASSERT_EQ(other.last_error(), 0);
+    ASSERT_EQ(other.RewriteMsg(), 0);
   }
-  b.MarkRead(true);
-  ASSERT_EQ(b.last_error(), 0);
+  ASSERT_EQ(b.MarkRead(true), 0);
   const auto sqd = testing::GetBytes(base + ".sqd");
   const auto idx = testing::ReadRawSquishIndex(base);
   x = testing::ReadRawSquishXmsg(sqd, idx[1].ofs + 28);
@@ -352,8 +340,7 @@ TEST(SquishWrite, RewriteFindsItsMessageByNumber) {
     SquishBase other;
     OpenBase(other, base);
     other.SeekMsg(num);
-    other.DeleteMsg();
-    ASSERT_EQ(other.last_error(), 0);
+    ASSERT_EQ(other.DeleteMsg(), 0);
   };
   auto rewrite = [&](int32_t num, const std::string& subj) {
     b.SeekMsg(num);
@@ -364,8 +351,7 @@ TEST(SquishWrite, RewriteFindsItsMessageByNumber) {
   };
   rewrite(3, "Three edited");
   delete_by_other(1);
-  b.RewriteMsg();
-  ASSERT_EQ(b.last_error(), 0);
+  ASSERT_EQ(b.RewriteMsg(), 0);
   b.SeekMsg(2);
   b.ReadHeader(true);
   EXPECT_EQ(b.GetSubj(), "S2");
@@ -376,8 +362,7 @@ TEST(SquishWrite, RewriteFindsItsMessageByNumber) {
   rewrite(2, "Gone");
   delete_by_other(2);
   const auto before = Snapshot(base);
-  b.RewriteMsg();
-  EXPECT_EQ(b.last_error(), kSquishCorrupt);
+  EXPECT_EQ(b.RewriteMsg(), kSquishCorrupt);
   EXPECT_EQ(Snapshot(base), before);
   ExpectSound(base, "vanished");
 }
@@ -397,19 +382,16 @@ TEST(SquishWrite, AFailedWriteLeavesTheBaseAsItWas) {
          b.ReadHeader(true);
          b.NewMsg();
          b.PutLine("rewritten");
-         b.RewriteMsg();
-         return b.last_error();
+         return b.RewriteMsg();
        }},
       {"delete", [](SquishBase& b) {
          b.SeekMsg(2);
-         b.DeleteMsg();
-         return b.last_error();
+         return b.DeleteMsg();
        }},
       {"read mark", [](SquishBase& b) {
          b.SeekMsg(3);
          b.ReadHeader(true);
-         b.MarkRead(true);
-         return b.last_error();
+         return b.MarkRead(true);
        }},
   };
   HandSquishBase hb = Messages(3);
@@ -487,44 +469,15 @@ TEST(SquishWrite, CreateNeverWritesOverAnExistingBase) {
   EXPECT_EQ(b.GetMsgCount(false), 2);
 }
 
-// Runs `check` in a child that cannot write the base's files (as nobody when we are
-// root); the child's complaints come back through a pipe.
-std::string InChildWithoutWriteAccess(const std::function<std::string()>& check) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
-    std::string out;
-    if (::geteuid() == 0 && ::setgid(65534) != 0) out = "setgid failed";
-    if (out.empty() && ::geteuid() == 0 && ::setuid(65534) != 0) out = "setuid failed";
-    if (out.empty()) out = check();
-    (void)!::write(fds[1], out.data(), out.size());
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string got;
-  char buf[512];
-  ssize_t n = 0;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) got.append(buf, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return got;
-}
-
 // A base owned by the tosser's user (mode 0644) opens read-only: reading, counting and
 // walking work; every write fails with kSquishReadOnly and nothing changes.
 TEST(SquishWrite, ABaseThatRefusesWritingOpensReadOnly) {
   TempDir dir;
   const std::string base = Write(dir, Messages(3));
-  ::chmod(dir.path().c_str(), 0755);
-  for (const char* ext : {".sqd", ".sqi", ".sql"}) ::chmod((base + ext).c_str(), 0644);
-  if (::geteuid() != 0) {
-    for (const char* ext : {".sqd", ".sqi", ".sql"}) ::chmod((base + ext).c_str(), 0444);
-  }
+  testing::WithoutWriteAccess lock_out(dir.path());
+  if (!lock_out.possible()) GTEST_SKIP() << lock_out.why();
   const auto before = Snapshot(base);
-  const std::string complaints = InChildWithoutWriteAccess([&] {
+  const std::string complaints = lock_out.Run([&] {
     std::string bad;
     auto expect = [&](bool ok, const char* what) {
       if (!ok) bad += std::string(what) + "\n";
@@ -543,18 +496,14 @@ TEST(SquishWrite, ABaseThatRefusesWritingOpensReadOnly) {
     expect(Save(b, "x", "y") == kSquishReadOnly, "save");
     b.SeekMsg(2);
     b.ReadHeader(true);
-    b.MarkRead(true);
-    expect(b.last_error() == kSquishReadOnly, "read mark");
-    b.DeleteMsg();
-    expect(b.last_error() == kSquishReadOnly, "delete");
+    expect(b.MarkRead(true) == kSquishReadOnly, "read mark");
+    expect(b.DeleteMsg() == kSquishReadOnly, "delete");
     expect(!b.SortMsgs(0) && b.last_error() == kSquishReadOnly, "sort");
-    b.WriteLastRead(2, 0);
-    expect(b.last_error() == kSquishReadOnly, "lastread");
+    expect(b.WriteLastRead(2, 0) == kSquishReadOnly, "lastread");
     b.SeekMsg(2);
     b.ReadHeader(true);
     b.NewMsg();
-    b.RewriteMsg();
-    expect(b.last_error() == kSquishReadOnly, "rewrite");
+    expect(b.RewriteMsg() == kSquishReadOnly, "rewrite");
     return bad;
   });
   EXPECT_EQ(complaints, "");

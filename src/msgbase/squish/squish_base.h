@@ -77,7 +77,7 @@ class SquishBase : public MsgBase {
   void SetExportPending(bool on) override { SetAttr(kSqAttrExported, !on); }
   void PutChar(char c) override { compose_text_ += c; }
   [[nodiscard]] MsgBaseCode SaveNewMsg() override;
-  void RewriteMsg() override;
+  [[nodiscard]] MsgBaseCode RewriteMsg() override;
   void NewMsg() override;
   void SetAreaKind(AreaKind) override {}
 
@@ -129,15 +129,15 @@ class SquishBase : public MsgBase {
   int32_t GetMsgIndex() override;
 
   // Changing stored messages.
-  void WriteHeader() override;
-  void DeleteMsg() override;
+  [[nodiscard]] MsgBaseCode WriteHeader() override;
+  [[nodiscard]] MsgBaseCode DeleteMsg() override;
   int32_t GetMsgCount(bool rescan) override;
   int32_t ReadLastRead(int32_t key) override;
-  void WriteLastRead(int32_t msg_num, int32_t key) override;
+  [[nodiscard]] MsgBaseCode WriteLastRead(int32_t msg_num, int32_t key) override;
   int32_t GetTextPos() override;
   void SetTextPos(int32_t p) override;
   bool IsRead() override { return Attr(kSqAttrRead); }
-  void MarkRead(bool save) override;
+  [[nodiscard]] MsgBaseCode MarkRead(bool save) override;
   bool SortMsgs(uint8_t mode) override;
 
   // Code of the last failed step (0 = none).

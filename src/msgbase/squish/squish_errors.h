@@ -28,10 +28,10 @@ inline constexpr int kSquishCorrupt = 13;  // DOS "invalid data"
 // or a message was to be rewritten without one being composed.
 inline constexpr int kSquishBusyComposing = kDosInvalidAccess;
 // The base was opened read-only (its files refuse writing): nothing is written.
-inline constexpr int kSquishReadOnly = kDosWriteProtected;
+inline constexpr int kSquishReadOnly = kMsgBaseReadOnly;
 // SaveNewMsg, RewriteMsg: the message is stored with its counters, but the update lock
 // could not be released afterwards. Saved, with a warning: a retry would store it twice.
-inline constexpr int kSquishSavedUnlockFailed = 5001;
+inline constexpr int kSquishSavedUnlockFailed = kMsgBaseStoredCountersFailed;
 // Frame offsets are 32-bit: the data file cannot grow past 4 GB.
 inline constexpr int kSquishFull = kDosDiskFull;
 

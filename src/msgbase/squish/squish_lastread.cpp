@@ -17,11 +17,8 @@ int32_t SquishBase::ReadLastRead(int32_t key) {
   return static_cast<int32_t>(LoadLE32(b));
 }
 
-void SquishBase::WriteLastRead(int32_t msg_num, int32_t key) {
-  if (key < 0 || key > kSquishLastReadKeyMax) {
-    last_error_ = kDosInvalidFunction;
-    return;
-  }
+MsgBaseCode SquishBase::WriteLastRead(int32_t msg_num, int32_t key) {
+  if (key < 0 || key > kSquishLastReadKeyMax) return last_error_ = kDosInvalidFunction;
   const std::string name = files_.Name(".sql");
   const int64_t end = (int64_t{key} + 1) * kSquishLastReadSize;
   int rc = 0;
@@ -31,7 +28,8 @@ void SquishBase::WriteLastRead(int32_t msg_num, int32_t key) {
     StoreLE32(b, static_cast<uint32_t>(msg_num));
     rc = WriteFileBlockAt(name, b, sizeof b, end - static_cast<int64_t>(kSquishLastReadSize));
   }
-  if (rc) last_error_ = files_.read_only() ? kSquishReadOnly : rc;
+  if (rc) last_error_ = files_.read_only() || IsWriteRefused(rc) ? kSquishReadOnly : rc;
+  return rc ? last_error_ : 0;
 }
 
 }  // namespace velmora

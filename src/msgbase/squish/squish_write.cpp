@@ -209,7 +209,7 @@ MsgBaseCode SquishBase::SaveNewMsg() {
   if (files_.read_only()) return last_error_ = kSquishReadOnly;
   StampComposed();
   UpdateLock lock(this);
-  if (!lock.ok()) return kSquishLockFailed;
+  if (!lock.ok()) return last_error_ ? last_error_ : kSquishLockFailed;
   if (int rc = SaveUnderLock()) return last_error_ = rc;
   // Stored, with its counters; only releasing the lock failed.
   if (!lock.Release()) return last_error_ = kSquishSavedUnlockFailed;
@@ -256,24 +256,16 @@ int SquishBase::SaveUnderLock() {
   return 0;
 }
 
-void SquishBase::RewriteMsg() {
+MsgBaseCode SquishBase::RewriteMsg() {
   last_error_ = 0;
-  if (files_.read_only()) {
-    last_error_ = kSquishReadOnly;
-    return;
-  }
-  if (!composing_) {
-    last_error_ = kSquishBusyComposing;
-    return;
-  }
+  if (files_.read_only()) return last_error_ = kSquishReadOnly;
+  if (!composing_) return last_error_ = kSquishBusyComposing;
   StampComposed();
   UpdateLock lock(this);
-  if (!lock.ok()) return;
-  if (int rc = RewriteUnderLock()) {
-    last_error_ = rc;
-    return;
-  }
-  if (!lock.Release()) last_error_ = kSquishSavedUnlockFailed;
+  if (!lock.ok()) return last_error_ ? last_error_ : kSquishLockFailed;
+  if (int rc = RewriteUnderLock()) return last_error_ = rc;
+  if (!lock.Release()) return last_error_ = kSquishSavedUnlockFailed;
+  return 0;
 }
 
 // The composed message goes into a frame of its own (reused or appended) that takes the
@@ -353,12 +345,13 @@ bool SquishBase::RefuseChange() {
   return last_error_ != 0;
 }
 
-void SquishBase::WriteHeader() {
-  if (RefuseChange()) return;
+MsgBaseCode SquishBase::WriteHeader() {
+  if (RefuseChange()) return last_error_;
   UpdateLock lock(this);
-  if (!lock.ok()) return;
+  if (!lock.ok()) return last_error_ ? last_error_ : kSquishLockFailed;
   last_error_ = WriteHeaderUnderLock();
   if (!lock.Release() && last_error_ == 0) last_error_ = kSquishLockFailed;
+  return last_error_;
 }
 
 // The index position of the message whose header is held, its record read afresh from
@@ -420,21 +413,20 @@ int SquishBase::WriteHeaderUnderLock() {
   return 0;
 }
 
-void SquishBase::MarkRead(bool save) {
-  if (composing_) {
-    last_error_ = kSquishBusyComposing;
-    return;
-  }
+MsgBaseCode SquishBase::MarkRead(bool save) {
+  if (composing_) return last_error_ = kSquishBusyComposing;
   // Only the read mark: 10000h tells the tosser that an echomail left the system.
   xmsg_.attr |= kSqAttrRead;
-  if (save) WriteHeader();
+  if (save) return WriteHeader();
+  return files_.read_only() ? kSquishReadOnly : 0;
 }
 
-void SquishBase::DeleteMsg() {
-  if (RefuseChange() || !MsgFound()) return;
+MsgBaseCode SquishBase::DeleteMsg() {
+  if (RefuseChange()) return last_error_;
+  if (!MsgFound()) return last_error_ = kSquishCorrupt;
   const uint32_t uid = pos_uid_;
   UpdateLock lock(this);
-  if (!lock.ok()) return;
+  if (!lock.ok()) return last_error_ ? last_error_ : kSquishLockFailed;
   int rc = ReloadUnderLock();
   const int64_t pos = rc ? -1 : FindUid(uid);
   if (!rc && pos < 0) rc = kSquishCorrupt;
@@ -442,6 +434,7 @@ void SquishBase::DeleteMsg() {
   if (!rc && held_uid_ == uid) ForgetHeld();
   last_error_ = rc;
   if (!lock.Release() && last_error_ == 0) last_error_ = kSquishLockFailed;
+  return last_error_;
 }
 
 // Takes the message at index position `pos` out of the message chain and the index; its
