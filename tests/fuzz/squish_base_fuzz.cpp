@@ -9,33 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "core/textlines.h"
 #include "fuzz/fuzz_input.h"
-#include "msgbase/memory_base.h"
+#include "fuzz/fuzz_walk.h"
 #include "msgbase/squish/squish_base.h"
 
 namespace velmora {
 namespace {
-
-void Guard(size_t& steps, size_t limit) {
-  if (++steps > limit) __builtin_trap();
-}
-
-void ReadCurrent(SquishBase& b, size_t& steps, size_t limit) {
-  b.ReadHeader(false);
-  (void)b.GetFrom();
-  (void)b.GetTo();
-  (void)b.GetSubj();
-  (void)b.GetDate();
-  (void)b.GetReplyNext();
-  b.ReadText();
-  (void)b.GetControlKludges();
-  (void)b.GetControlMsgId();
-  while (!b.EndOfText()) {
-    (void)b.GetLine(79);
-    Guard(steps, limit);
-  }
-}
 
 void Write(SquishBase& b, uint8_t flags) {
   (void)b.WriteLastRead(3, 1);
@@ -60,24 +39,10 @@ void Write(SquishBase& b, uint8_t flags) {
 }
 
 void Exercise(SquishBase& b, uint8_t flags, size_t limit) {
-  size_t steps = 0;
-  for (b.SeekMsg(-1); b.MsgFound(); b.SeekNext()) {
-    ReadCurrent(b, steps, limit);
-    Guard(steps, limit);
-  }
-  for (b.SeekMsg(-2); b.MsgFound(); b.SeekPrev()) Guard(steps, limit);
-  MemoryArea area;
-  area.user_names = {"Sysop", "All"};
-  b.Owner = &area;
-  LongCollection personal(10, 10);
-  (void)b.CountUnread(0, &personal);
-  (void)b.CountUnread(b.ReadLastRead(1), nullptr);
-  (void)b.GetMsgCount(false);
-  for (b.FindFirstTo("All", "Sysop"); b.FoundTo(); b.FindNextTo()) Guard(steps, limit);
-  b.Owner = nullptr;
+  fuzz::ReadEverything(b, limit);
   if ((flags & 1) == 0) return;
   Write(b, flags);
-  for (b.SeekMsg(-1); b.MsgFound(); b.SeekNext()) Guard(steps, limit);
+  fuzz::WalkAgain(b, limit);
 }
 
 }  // namespace

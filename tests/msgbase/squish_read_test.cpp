@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "core/textlines.h"
-#include "core/xlat.h"
+#include "msgbase/charset_testutil.h"
 #include "msgbase/squish/squish_base.h"
 #include "msgbase/squish/squish_errors.h"
 #include "msgbase/squish_testutil.h"
-#include "msgbase/text_settings.h"
 #include "platform/temp_dir_testutil.h"
 
 namespace velmora {
@@ -322,29 +321,11 @@ TEST(SquishRead, RecipientScansCompareTheStoredHash) {
   EXPECT_EQ(found, (std::vector<int32_t>{3, 4}));  // 1 by its bit 31, 2 received
 }
 
-// Local set LOC, export set EXP with byte 80h written as "e", for one test's time.
-class LocalToExportSet {
- public:
-  explicit LocalToExportSet(const TempDir& dir) : saved_(CurrentMsgTextSettings()) {
-    testing::PutFile(dir / "exp.xlt", "h1\nh2\nh3\nh4\nh5\n80 e\n");
-    SharedXlat().Configure(dir.path(), {{"exp.xlt", "LOC", "EXP"}});
-    CurrentMsgTextSettings().XlatLocalSet = "LOC";
-    CurrentMsgTextSettings().XlatExport = "EXP";
-  }
-  ~LocalToExportSet() {
-    CurrentMsgTextSettings() = saved_;
-    SharedXlat().Configure("", {});
-  }
-
- private:
-  MsgTextSettings saved_;
-};
-
 // The stored hashes are of stored names, in the export set: the user's name (local set)
 // is hashed as it would be stored.
 TEST(SquishRead, NamesAreHashedInTheExportSet) {
   TempDir dir;
-  LocalToExportSet sets(dir);
+  testing::LocalToExportSet sets(dir);
   HandSquishBase hb = Numbered({1, 2});
   hb.msgs[1].to = "evan";
   SquishBase b;
