@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,25 @@ TEST(SquishLock, AMessageStoredBetweenOurReadAndOurWriteBackStays) {
   b.SeekMsg(2);
   b.ReadHeader(true);
   EXPECT_TRUE(b.IsRead());
+}
+
+// Another program replaced the files we hold open (a copy renamed over each, as a sort by
+// rename does): the next save goes into the files the names name now.
+TEST(SquishLock, FilesReplacedByAnotherProgramAreOpenedAgainAtTheLock) {
+  TempDir dir;
+  const std::string base = NewBase(dir, 3);
+  SquishBase b;
+  b.SetPath(base);
+  ASSERT_EQ(b.Open(), 0);
+  for (const char* ext : {".sqi", ".sqd"}) {
+    std::filesystem::copy_file(base + ext, base + ".new");
+    std::filesystem::rename(base + ".new", base + ext);
+    ASSERT_EQ(testing::SaveSquishMsg(b, NumText("After ", ext[3]), "x"), 0) << ext;
+  }
+  ASSERT_EQ(b.Close(), 0);
+  EXPECT_EQ(testing::ReadRawSquishIndex(base).size(), 5u);
+  EXPECT_TRUE(testing::CheckSquishBase(base).empty())
+      << testing::CheckText(testing::CheckSquishBase(base));
 }
 
 // Sorting rewrites the index in place under the lock; a child that opened the base

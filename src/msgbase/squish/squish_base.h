@@ -5,8 +5,9 @@
 //
 // Writer invariants (SaveNewMsg, RewriteMsg, WriteHeader, MarkRead, DeleteMsg, SortMsgs,
 // the MaxMsg purge):
-//   1. lock byte 0 of .sqd (nested updates lock once) and read the base header and the
-//      index again when another program changed them; a change that moves frames or
+//   1. lock byte 0 of .sqd (nested updates lock once), on the files the names name now
+//      (a file another program replaced is opened again), and read the base header and
+//      the index again when another program changed them; a change that moves frames or
 //      index records reads the index afresh;
 //   2. work the change out in memory (SquishUpdate): every frame it links to is read and
 //      checked first, so a damaged neighbour stops the change before anything is written;
@@ -163,6 +164,7 @@ class SquishBase : public MsgBase {
   bool Attr(uint32_t mask) const { return (xmsg_.attr & mask) != 0; }
 
   // The index in memory (squish_open.cpp).
+  int TakeLockByte();
   int LoadBase(std::span<const uint8_t> header_bytes);
   int ReadHeaderBytes(std::vector<uint8_t>* out);
   int RefreshIfChanged();

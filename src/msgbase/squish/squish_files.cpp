@@ -29,6 +29,21 @@ int SquishFiles::Open() {
   return 0;
 }
 
+int SquishFiles::ReopenReplaced(bool* data_file, bool* any) {
+  *data_file = *any = false;
+  for (FileRecord* f : {&sqd_, &sqi_}) {
+    if (!f->is_open() || f->StillNamed()) continue;
+    const std::string name = f->FileNameOf();
+    (void)f->Close();
+    bool read_only = false;
+    if (int rc = OpenSharedFile(f, name, &read_only)) return rc;
+    read_only_ = read_only_ || read_only;
+    *any = true;
+    if (f == &sqd_) *data_file = true;
+  }
+  return 0;
+}
+
 int SquishFiles::Close() {
   int rc = 0;
   for (FileRecord* f : {&sqd_, &sqi_}) {

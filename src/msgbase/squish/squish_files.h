@@ -60,6 +60,11 @@ class SquishFiles {
   [[nodiscard]] int CreateMissing(std::span<const uint8_t> fresh_header) const;
   bool DataExists() const;
 
+  // Opens again each file that another program replaced (renamed another over it) since
+  // we opened it; *data_file tells whether that was .sqd (whose lock byte then belongs
+  // to the old file), *any whether any was.
+  [[nodiscard]] int ReopenReplaced(bool* data_file, bool* any);
+
   [[nodiscard]] int LockByte();  // waits for the byte at offset 0 of .sqd
   [[nodiscard]] int UnlockByte();
 

@@ -12,6 +12,7 @@ namespace velmora {
 namespace {
 
 constexpr uint32_t kLargestNumber = 0x7FFFFFFFu;  // message numbers are signed 32-bit
+constexpr int kRelockTries = 8;  // .sqd replaced again and again while we lock: give up
 
 }  // namespace
 
@@ -55,7 +56,7 @@ bool SquishBase::Exists() { return files_.DataExists(); }
 
 bool SquishBase::Lock() {
   if (lock_count_ == 0) {
-    if (int rc = files_.LockByte()) {
+    if (int rc = TakeLockByte()) {
       last_error_ = rc;
       return false;
     }
@@ -70,6 +71,23 @@ bool SquishBase::Lock() {
   }
   ++lock_count_;
   return true;
+}
+
+// The byte at offset 0 of .sqd, on the files that the names of the base name now: a file
+// another program replaced is opened again (and the base read afresh), and when that was
+// .sqd the lock is taken again on the new one (the byte held belonged to the old file).
+int SquishBase::TakeLockByte() {
+  for (int tries = 0; tries < kRelockTries; ++tries) {
+    if (int rc = files_.LockByte()) return rc;
+    bool data_file = false, any = false;
+    if (int rc = files_.ReopenReplaced(&data_file, &any)) {
+      (void)files_.UnlockByte();
+      return rc;
+    }
+    if (any) seen_header_.clear();  // RefreshIfChanged reads everything again
+    if (!data_file) return 0;
+  }
+  return kDosSharingViolation;
 }
 
 bool SquishBase::Unlock() {
