@@ -32,6 +32,10 @@ inline void FillBase(const std::string& spec, int n, const std::string& to = "Al
   CloseMsgBase(base);
 }
 
+inline std::string AreaBaseSpecForTest(const AreaItem& area) {
+  return MakeBaseSpec(area.BaseType, area.Path);
+}
+
 inline void SetLastRead(const std::string& spec, int32_t num, int32_t key) {
   std::unique_ptr<MsgBase> base;
   if (!OpenMsgBase(spec, base)) return;
