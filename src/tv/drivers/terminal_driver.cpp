@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -100,6 +101,15 @@ class TTerminalDriver : public TDriver {
   void Suspend() override;
   void Resume() override;
   void Beep() override { terminal::WriteRaw("\x07"); }
+  // The xterm window-size request (CSI 8 ; rows ; columns t); the new size comes back
+  // as a SIGWINCH when the terminal follows it.
+  void RequestRows(int rows) override {
+    if (!started_ || suspended_ || rows <= 0) return;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "\x1b[8;%d;%dt", rows, ScreenSize().x);
+    std::fflush(stdout);
+    terminal::WriteRaw(buf);
+  }
   void SetPaletteColor(int index, uint8_t r, uint8_t g, uint8_t b) override {
     output_.SetPaletteColor(index, r, g, b);
   }
