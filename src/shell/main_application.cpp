@@ -13,6 +13,7 @@
 #include "setup/setup_file.h"
 #include "setup/startup.h"
 #include "shell/commands.h"
+#include "nodelist/nodelist.h"
 #include "shell/desktop_views.h"
 #include "shell/shell_state.h"
 #include "tv/statusline.h"
@@ -26,6 +27,24 @@ ShellHooks& Hooks() {
   static ShellHooks hooks;
   return hooks;
 }
+
+namespace {
+std::unique_ptr<Nodelist>& NodelistSlot() {
+  static std::unique_ptr<Nodelist> nodelist;
+  return nodelist;
+}
+}  // namespace
+
+Nodelist* RunNodelist() { return NodelistSlot().get(); }
+
+void OpenRunNodelist() {
+  std::vector<std::string> masks;
+  if (const TCollection* lists = GlobalSetup().Lists.NodeLists.get())
+    for (int32_t i = 0; i < lists->Count(); ++i) masks.push_back(*static_cast<const std::string*>(lists->At(i)));
+  NodelistSlot() = std::make_unique<Nodelist>(GlobalSetup().Record.NodePath, std::move(masks));
+}
+
+void CloseRunNodelist() { NodelistSlot().reset(); }
 
 std::string BuildGroupLetters(const std::vector<char>& groups) {
   std::string letters;
@@ -85,7 +104,7 @@ std::optional<int> MainApplication::Start() {
   LoadVgaPalette(GlobalSetup().Record);
   std::string& nodePath = GlobalSetup().Record.NodePath;
   if (!nodePath.empty() && nodePath.back() != '/') nodePath += '/';
-  if (Hooks().openNodelist) Hooks().openNodelist();
+  OpenRunNodelist();
   FillAreas(noImport);
   if (StartupSwitches.export_config) {
     if (Hooks().exportTextConfig) (void)Hooks().exportTextConfig();

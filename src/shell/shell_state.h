@@ -18,6 +18,7 @@ class TView;
 class TWindow;
 class AreaList;
 class LongIntList;
+class Nodelist;
 
 // Column headers of the area panels: labels 1-6 from the language file, 7 empty, 8 "P".
 inline std::array<std::string, 8> ColumnLabels;
@@ -38,8 +39,6 @@ struct ShellHooks {
   // -I: the text configuration import of one file; -E: the export. False on failure.
   std::function<bool(const std::string& file)> importTextConfig;
   std::function<bool()> exportTextConfig;
-  // Opens the nodelist index (recompiling it when the nodelist files changed).
-  std::function<void()> openNodelist;
   // Reads the twit list.
   std::function<void()> readTwitList;
   // The area window, created at start and inserted into the desktop by the caller.
@@ -62,6 +61,12 @@ struct ShellHooks {
   TWindow* areaWindow = nullptr;
 };
 ShellHooks& Hooks();
+
+// The nodelist engine of the run, made at start on NodePath and the NodeLists masks (it
+// compiles the index when the nodelist files changed); nullptr before and after.
+Nodelist* RunNodelist();
+void OpenRunNodelist();
+void CloseRunNodelist();
 
 // GroupLetters of these group characters: each once but the blank, sorted, then '*'
 // (at most 29 letters before it).

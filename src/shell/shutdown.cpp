@@ -57,6 +57,7 @@ ShutdownReport MainApplication::Shutdown() {
   if (setup.Lists.AreaDefs) (void)RefillAreaDefs(setup.Areas, *setup.Lists.AreaDefs);
   ClearArchiveTemp(setup.Record.ArchiveWorkDir);
   if (int e = SaveSetup()) report.errors.push_back(ShutdownErrorLine(CfgName, e));
+  CloseRunNodelist();
   editorMenuBar_.reset();
   return report;
 }

@@ -6,6 +6,7 @@
 #include "core/datetime.h"
 #include "platform/fault_io.h"
 #include "setup/setup_format.h"
+#include "nodelist/nodelist.h"
 #include "shell/commands.h"
 #include "shell/desktop_views.h"
 #include "shell/palette_files.h"
@@ -151,6 +152,25 @@ TEST(StartupTest, OnTheFirstRunTheGroupsDialogRunsBeforeTheAreaWindowExists) {
   EXPECT_EQ(order, (std::vector<std::string>{"groups", "area window"}));
 }
 
+TEST(StartupTest, TheNodelistIsMadeOnItsDirectoryAndMasksAndFreedAtTheEnd) {
+  ShellHome home;
+  std::filesystem::create_directory(home / "nodelist");
+  testing::PutFile(home / "nodelist/NODELIST.001",
+                   "Zone,2,Europe,Somewhere,Zone_Coordinator,-Unpublished-,300\r\n"
+                   ",1,Node_One,Place,John_Smith,-Unpublished-,300\r\n");
+  GlobalSetup().Record.NodePath = home / "nodelist";
+  GlobalSetup().Lists.NodeLists->Insert(NewStr("NODELIST.*"));
+  home.Open();
+  ASSERT_NE(RunNodelist(), nullptr);
+  EXPECT_EQ(GlobalSetup().Record.NodePath, home / "nodelist/");
+  EXPECT_TRUE(std::filesystem::exists(home / "nodelist/velmora.ncl"));
+  ASSERT_TRUE(RunNodelist()->Open());
+  EXPECT_TRUE(RunNodelist()->FindByName("John Smith", true));
+  RunNodelist()->Close();
+  home.Close();
+  EXPECT_EQ(RunNodelist(), nullptr);
+}
+
 // The screen rows of the desktop, the prompt line and the status line.
 TEST(ScreenTest, TheInterfaceFlagsDecideTheRowsOfTheDesktop) {
   struct Case {
@@ -189,9 +209,6 @@ TEST(ScreenTest, ClockPromptAndStatusLineShowAndFollowTheTerminalSize) {
   MainApplication& app = home.Open();
   app.Idle();
   EXPECT_EQ(home.driver->Line(0).substr(home.driver->Line(0).size() - 10), " 09:05:03 ");
-  CurDir = "/";
-  PromptLine prompt(TRect(0, 0, 10, 1), "/");
-  EXPECT_EQ(prompt.dir + ">", "/>");
   EXPECT_NE(home.driver->Line(23).find(home.path() + ">"), std::string::npos) << home.driver->Line(23);
   EXPECT_EQ(home.driver->AttrAt(0, 23), kPromptTextAttr);
   EXPECT_NE(home.driver->Line(24).find("F10"), std::string::npos);
@@ -205,6 +222,15 @@ TEST(ScreenTest, ClockPromptAndStatusLineShowAndFollowTheTerminalSize) {
   EXPECT_EQ(app.statusLine->origin.y, 29);
   EXPECT_EQ(app.Prompt()->origin.y, 28);
   EXPECT_NE(home.driver->Line(29).find("F10"), std::string::npos);
+}
+
+TEST(ScreenTest, StartedInTheRootThePromptLineShowsTheRootAndTheSign) {
+  ShellHome home;
+  CurDir = "/";
+  home.Open();
+  EXPECT_EQ(home.driver->Line(23).substr(0, 3), "/> ");
+  EXPECT_EQ(home.driver->AttrAt(0, 23), kPromptTextAttr);
+  EXPECT_EQ(home.driver->AttrAt(5, 23), kPromptRowAttr);
 }
 
 TEST(ScreenTest, FormatTimeGivesTwoDigitsEach) {
