@@ -63,7 +63,7 @@ std::string ClockView::FormatTime(int hour, int minute, int second) const {
 
 void ClockView::Update() {
   if (recording) {
-    text = " MACROS ";
+    text = std::string(kRecordingText);
   } else if (!otherText) {
     LocalDateTime now = CurrentDateClock().Now();
     int diff = now.second - lastSecond_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tv/desktop.h"
 
@@ -27,6 +28,9 @@ class PromptLine : public TView {
 // Attributes of the prompt line: the row, and the directory with its ">".
 inline constexpr uint8_t kPromptRowAttr = 0x01;
 inline constexpr uint8_t kPromptTextAttr = 0x0F;
+
+// What the clock shows while a keyboard macro is recorded.
+inline constexpr std::string_view kRecordingText = " MACROS ";
 
 class ClockView : public TView {
  public:

@@ -125,8 +125,8 @@ std::optional<int> MainApplication::Start() {
     letters.push_back(area->Group);
   }
   GroupLetters = BuildGroupLetters(letters);
-  if (GlobalSetup().LeftPanel.Groups.empty()) GlobalSetup().LeftPanel.Groups = "*";
-  if (GlobalSetup().RightPanel.Groups.empty()) GlobalSetup().RightPanel.Groups = "*";
+  for (PanelSetup* panel : {&GlobalSetup().LeftPanel, &GlobalSetup().RightPanel})
+    if (panel->Groups.empty()) panel->Groups.assign(1, '*');
   if (Hooks().makeAreaWindow) {
     Hooks().areaWindow = Hooks().makeAreaWindow();
     if (Hooks().areaWindow != nullptr) deskTop->Insert(Hooks().areaWindow);

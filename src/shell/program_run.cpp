@@ -112,7 +112,7 @@ void ApplySetupSettings() {
 void FetchStartTexts() {
   for (size_t i = 0; i < 6; ++i) ColumnLabels[i] = GetLangStr(kColumnLabelIds[i]);
   ColumnLabels[6].clear();
-  ColumnLabels[7] = "P";
+  ColumnLabels[7].assign(1, 'P');
   LabelTexts.clear();
   for (uint8_t id : kLabelTextIds) LabelTexts.push_back(GetLangStr(id));
   OfWord = GetLangStr(lngOfWord).substr(0, 6);

@@ -118,13 +118,30 @@ TEST(ApplicationE2E, TheIdleProgramWaitsInPoll) {
   const std::string proc = "/proc/" + pid.substr(0, pid.find('\n'));
   const std::set<long> calls = PollCalls();
   ASSERT_FALSE(calls.empty()) << "no poll numbers known for this machine";
-  int inPoll = 0;
+  // Samples of the system call it sits in ("running" when it is on a CPU), and the CPU
+  // time it used meanwhile: an idle program waits in poll and uses next to none.
+  auto cpuTicks = [&] {
+    std::istringstream stat(testing::ReadFile(proc + "/stat"));
+    std::string field;
+    long ticks = 0;
+    for (int i = 1; i <= 15 && stat >> field; ++i)
+      if (i == 14 || i == 15) ticks += std::stol(field);  // utime, stime
+    return ticks;
+  };
+  const long ticksBefore = cpuTicks();
+  int inPoll = 0, waiting = 0;
   for (int i = 0; i < 20; ++i) {
     std::string sys = testing::ReadFile(proc + "/syscall");
-    if (!sys.empty() && sys[0] != 'r' && calls.count(std::stol(sys))) ++inPoll;
+    if (!sys.empty() && sys[0] != 'r') {
+      ++waiting;
+      if (calls.count(std::stol(sys))) ++inPoll;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  EXPECT_GE(inPoll, 15) << "the idle program is not waiting in poll";
+  const long ticksUsed = cpuTicks() - ticksBefore;
+  EXPECT_GE(waiting, 5) << "the idle program is hardly ever waiting";
+  EXPECT_GE(inPoll * 4, waiting * 3) << "the idle program is not waiting in poll";
+  EXPECT_LT(ticksUsed, 50) << "the idle program used " << ticksUsed << " ticks in a second";
   pane.Keys("M-x");
   EXPECT_EQ(Finish(pane), 0);
 }
