@@ -1,4 +1,5 @@
 // The entry dialogs of the setup lists in velmora.dlg.
+#include "core/ui/file_browse_button.h"
 #include "dialog_kit.h"
 #include "shell/commands.h"
 #include "stored_objects.h"
@@ -16,11 +17,13 @@ TObject* AddressMacroDialog() {
   return Finish(d);
 }
 
-// 16. Record: Name (40), File (80).
+// 16. Record: Name (40), File (80). The browse button right of the File line opens the
+// file dialog (it has no record of its own).
 TObject* TemplateEntryDialog() {
   TDialog* d = NewDialog(52, 10, "Template");
   AddInput(d, 3, 2, 44, 40, "~N~ame");
-  AddInput(d, 3, 4, 44, 80, "~F~ile");
+  TInputLine* file = AddInput(d, 3, 4, 41, 80, "~F~ile");
+  d->Insert(new FileBrowseButton(TRect(44, 4, 47, 5), file, kBrowseFile));
   AddOkCancel(d, 6);
   return Finish(d);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ui/menus.h"
+#include "core_ui/widget_testutil.h"
 #include "tv/application.h"
 #include "tv/drivers/headless_driver.h"
 #include "tv/headless_testutil.h"
@@ -22,18 +23,7 @@ namespace {
 constexpr uint16_t cmOpenTest = 1001, cmReplyTest = 1101, cmDeleteTest = 1102;
 
 // Keeps every screen it is shown, so that a test can tell what was on screen meanwhile.
-class RecordingDriver : public THeadlessDriver {
- public:
-  void Flush(const TScreenBuffer& screen) override {
-    THeadlessDriver::Flush(screen);
-    screens.push_back(Text());
-  }
-  bool EverShowed(const std::string& text) const {
-    return std::any_of(screens.begin(), screens.end(),
-                       [&](const std::string& s) { return s.find(text) != std::string::npos; });
-  }
-  std::vector<std::string> screens;
-};
+using testing::RecordingDriver;
 
 // Logs the commands that reach the application's event handling.
 class LoggingApp : public TApplication {

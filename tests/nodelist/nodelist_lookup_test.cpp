@@ -222,9 +222,12 @@ TEST(LookupFold, EveryNameIsFoundUnderTheIndexFold) {
   int node = 1;
   for (const std::string& m : middles) {
     for (const char* tail : {"", "b", "\xe1"}) {
-      text += "," + std::to_string(node++) + ",S,L,Ivan_Sm" + m + tail + ",1,300\r\n";
-      text += "," + std::to_string(node++) + ",S,L,\x88\xa2" + m + tail + "_S" + m +
-              "ith,1,300\r\n";
+      // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on a long chain of
+      // temporaries here.
+      text.append(",").append(std::to_string(node++)).append(",S,L,Ivan_Sm");
+      text.append(m).append(tail).append(",1,300\r\n");
+      text.append(",").append(std::to_string(node++)).append(",S,L,\x88\xa2");
+      text.append(m).append(tail).append("_S").append(m).append("ith,1,300\r\n");
     }
   }
   NodelistDir dir;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/ui/char_picker.h"
 #include "core/ui/clipboard.h"
 #include "core/ui/resource.h"
 #include "tv/dialog.h"
@@ -38,6 +39,7 @@ void InstallEditHooks() {
   TEditHooks& hooks = EditHooks();
   hooks.clipboardCopy = [](std::string_view text) { ClipboardCopy(text); };
   hooks.clipboardPaste = [] { return ClipboardPaste(); };
+  hooks.pickChar = &RunCharPicker;
   hooks.stringDialog = &RunStringDialog;
 }
 

@@ -1,6 +1,6 @@
 // Connects the UI library's input lines and list boxes to the program: the clipboard
-// for Ctrl+Ins, Shift+Ins and Shift+Del, and the entry dialogs of velmora.dlg for the
-// list commands. The character picker is connected by its own class when it exists.
+// for Ctrl+Ins, Shift+Ins and Shift+Del, the character picker for Ctrl+P, and the entry
+// dialogs of velmora.dlg for the list commands.
 #pragma once
 
 #include <string>

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "core/ui/dialog_file_format.h"
+#include "core/ui/file_browse_button.h"
+#include "core/ui/keycode_input.h"
 #include "core/ui/menus.h"
+#include "core/ui/numeric_input.h"
 #include "core/ui/ui_paths.h"
 #include "tv/base/stream.h"
 #include "tv/base/stringlist.h"
@@ -163,6 +166,12 @@ std::string LangStr(uint8_t id) { return GetLangStr(id); }
 void RegisterResourceTypes() {
   RegisterDialogTypes();
   RegisterMenuClasses();
+  // The program's own controls that stored dialogs hold. The numbers are theirs, so a
+  // refusal is a programming error.
+  if (!RegisterType(kStreamNumericInput, "NumericInput", &NumericInput::Build) ||
+      !RegisterType(kStreamKeyCodeInput, "KeyCodeInput", &KeyCodeInput::Build) ||
+      !RegisterType(kStreamFileBrowseButton, "FileBrowseButton", &FileBrowseButton::Build))
+    std::abort();
 }
 
 int DialogCount() {

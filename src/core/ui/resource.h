@@ -54,9 +54,10 @@ std::string GetLangStr(uint8_t id);
 // The same string, the entry point of other callers.
 std::string LangStr(uint8_t id);
 
-// Registers every stream type the dialog file may hold that exists so far (the
-// library's dialogs, controls, menus and status line, the program's menu bars). Call
-// before the first LoadDialog; safe to call again.
+// Registers every stream type the dialog file may hold: the library's dialogs,
+// controls, menus and status line, the program's menu bars (2000, 2054) and controls
+// (NumericInput 711, KeyCodeInput 2156, FileBrowseButton 23010). Call before the first
+// LoadDialog; safe to call again.
 void RegisterResourceTypes();
 
 // A new object read from stored object n of velmora.dlg, owned by the caller; nullptr

@@ -15,7 +15,8 @@
   /* A window asks the application to dispose it (PostCommand), the pointer being */ \
   /* the view. */                                                                   \
   X(cmDisposeView, 114)                                                             \
-  /* The file dialog: broadcast with the chosen file's directory. */               \
+  /* The file dialog: broadcast with the chosen file's directory (the pointer */  \
+  /* is a const std::string*, valid during the broadcast). */                       \
   X(cmFileChosen, 104)                                                              \
   /* The character picker: broadcast by its grid with the current code as the */   \
   /* pointer value. */                                                              \
