@@ -211,7 +211,7 @@ void MainApplication::RunFlagFileSetup() {
 
 void MainApplication::SavePalette() {
   (void)ChangeDirectory(HomeDir + "colors");
-  std::string name = AskPaletteFileName(GetLangStr(lngSavePaletteTitle), "*.PAL");
+  std::string name = AskPaletteFileName(GetLangStr(lngSavePaletteTitle), "PAL");
   if (name.empty()) return;
   name = PaletteFileName(name);
   if (SavePaletteFile(name, GlobalSetup().AppPalette) != 0) ShowFileError(name);
@@ -219,7 +219,7 @@ void MainApplication::SavePalette() {
 
 void MainApplication::LoadPalette() {
   (void)ChangeDirectory(HomeDir + "colors");
-  std::string name = AskPaletteFileName(GetLangStr(lngLoadPaletteTitle), "*.pal");
+  std::string name = AskPaletteFileName(GetLangStr(lngLoadPaletteTitle), "pal");
   if (name.empty() || !FileExists(name)) return;
   std::string palette = GlobalSetup().AppPalette;
   if (LoadPaletteFile(name, palette) != 0) {

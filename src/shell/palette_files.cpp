@@ -4,10 +4,9 @@
 #include <memory>
 
 #include "core/fileio.h"
+#include "core/ui/file_dialog.h"
 #include "core/ui/resource.h"
-#include "tv/button.h"
-#include "tv/dialog.h"
-#include "tv/inputline.h"
+#include "core/ui/ui_paths.h"
 #include "tv/program.h"
 
 namespace velmora {
@@ -56,20 +55,11 @@ int LoadPaletteFile(const std::string& path, std::string& palette) {
   return DecodePaletteFile(bytes, palette) ? 0 : kPaletteFileRefused;
 }
 
-// Until the program's file dialog is in place, a one-line dialog takes the name.
-std::string AskPaletteFileName(const std::string& title, const std::string& wildcard) {
+std::string AskPaletteFileName(const std::string& title, const std::string& ext) {
   if (TProgram::deskTop == nullptr) return std::string();
-  auto d = std::make_unique<TDialog>(TRect(0, 0, 50, 8), title);
-  d->options |= ofCentered;
-  auto* line = new TInputLine(TRect(3, 2, 47, 3), 79);
-  d->Insert(line);
-  d->Insert(new TButton(TRect(10, 4, 22, 6), GetLangStr(lngOK), cmOK, bfDefault));
-  d->Insert(new TButton(TRect(26, 4, 38, 6), GetLangStr(lngCancel), cmCancel, bfNormal));
-  line->data = wildcard;
-  d->SelectNext(false);
-  if (TProgram::deskTop->ExecView(d.get()) != cmOK) return std::string();
-  std::string name = line->data;
-  return name.find_first_of("*?") != std::string::npos ? std::string() : name;
+  FileDialog d(title, GetLangStr(lngOK), ext, HomeFile("colors"));
+  if (TProgram::deskTop->ExecView(&d) != cmOK) return std::string();
+  return d.FileName();
 }
 
 }  // namespace velmora

@@ -26,8 +26,8 @@ std::string PaletteFileName(std::string name);
 [[nodiscard]] int SavePaletteFile(const std::string& path, const std::string& palette);
 [[nodiscard]] int LoadPaletteFile(const std::string& path, std::string& palette);
 
-// Asks for a palette file name with the file dialog (title, and the name line starting
-// with the wildcard); empty when cancelled.
-std::string AskPaletteFileName(const std::string& title, const std::string& wildcard);
+// Asks for a palette file with the file dialog, shown on "colors" in the home directory
+// with the mask of the extension ("PAL", "pal"); the full name, empty when cancelled.
+std::string AskPaletteFileName(const std::string& title, const std::string& ext);
 
 }  // namespace velmora

@@ -9,7 +9,10 @@
 #include "core/textlines.h"
 #include "core/ui/clipboard.h"
 #include "core/ui/edit_hooks_install.h"
+#include "core/ui/file_browse_button.h"
+#include "core/ui/keycode_input.h"
 #include "core/ui/menus.h"
+#include "core/ui/numeric_input.h"
 #include "core/ui/resource.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/ui_paths.h"
@@ -34,7 +37,7 @@ constexpr uint32_t kRequiredStreamTypes[] = {
     kStreamMemberGroup, kStreamAreaDef,   kStreamNumberedString, kStreamAddressMacro,
     kStreamRobotName,   kStreamKeyMacro,  kStreamStringPair,     kStreamLongIntList,
     kStreamAkaRecord,   kStreamGroupMembers, kStreamXlatEntry,   kStreamHideableMenuBar,
-    kStreamOptionMenuBar};
+    kStreamOptionMenuBar, kStreamNumericInput, kStreamKeyCodeInput, kStreamFileBrowseButton};
 
 bool RegisterStreamTypes() {
   RegisterResourceTypes();

@@ -184,6 +184,41 @@ TEST(ApplicationE2E, AChangeInTheInterfaceDialogAsksBeforeQuittingAndIsInTheSetu
   EXPECT_EQ(static_cast<uint8_t>(cfg[block + sf::kIfInterface]), 0x00);
 }
 
+TEST(ApplicationE2E, ThePaletteIsSavedToAndLoadedFromTheColoursDirectory) {
+  Home home;
+  std::filesystem::create_directory(home / "colors");
+  TmuxPane pane(80, 25);
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  Start(pane, home);
+  ASSERT_TRUE(pane.WaitFor("F10 Menu")) << pane.Capture();
+  pane.Keys("F10");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Save palette")) << pane.Capture();
+  pane.Keys("s");
+  ASSERT_TRUE(pane.WaitFor("Save the palette")) << pane.Capture();
+  pane.Literal("mine");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitGone("Save the palette")) << pane.Capture();
+  std::error_code ec;  // the file is written just after the dialog has gone
+  for (int i = 0; i < 200 && std::filesystem::file_size(home / "colors/mine.pal", ec) != 256; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string saved = testing::GetFile(home / "colors/mine.pal");
+  ASSERT_EQ(saved.size(), 256u);
+  EXPECT_EQ(static_cast<uint8_t>(saved[0]), 200);
+  // Loading it back: no error box, the dialog closes.
+  pane.Keys("F10");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Load palette")) << pane.Capture();
+  pane.Keys("l");
+  ASSERT_TRUE(pane.WaitFor("mine.pal")) << pane.Capture();
+  pane.Literal("mine.pal");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitGone("mine.pal")) << pane.Capture();
+  EXPECT_EQ(pane.Capture().find("Cannot open"), std::string::npos) << pane.Capture();
+  pane.Keys("M-x");
+  EXPECT_EQ(Finish(pane), 0);
+}
+
 TEST(ApplicationE2E, AMissingLanguageFileLeavesTheTerminalUntouched) {
   Home home;
   std::filesystem::remove(home / "velmora.lng");
