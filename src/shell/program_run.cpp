@@ -22,6 +22,7 @@
 #include "setup/setup_file.h"
 #include "setup/setup_items.h"
 #include "setup/startup.h"
+#include "shell/area_hooks.h"
 #include "shell/main_application.h"
 #include "shell/shell_state.h"
 #include "tv/dialog.h"
@@ -126,6 +127,7 @@ void InstallRunServices() {
   InstallEditHooks();
   (void)SetLockWaitHandler(&ShowLockWait);
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
+  InstallAreaHooks();
 }
 
 void RemoveRunServices() {
