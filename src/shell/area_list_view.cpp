@@ -156,6 +156,11 @@ void AreaListView::OpenFocused(TEvent& event) {
   DrawView();
 }
 
+void AreaListView::FocusItem(int item) {
+  TListViewer::FocusItem(item);
+  if (focusChanged) focusChanged();
+}
+
 void AreaListView::SelectItem(int) {
   TEvent event = TEvent::Command(evCommand, cmOpenArea);
   OpenFocused(event);
