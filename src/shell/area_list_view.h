@@ -41,6 +41,13 @@ class AreaListView : public TListViewer {
 
   // Called after the focus moved to another row.
   std::function<void()> focusChanged;
+  // Called after areas were deleted (the window rebuilds both panels).
+  std::function<void()> areasChanged;
+
+  // Del: the files of the marked areas, or of the focused one, after a confirmation. An
+  // area open in a window is refused (beep); a failed deletion is shown, and the area
+  // stays listed. Areas of the tosser's configuration stay with their counters at 0.
+  void DeleteAreas();
 
   std::string TypedText;
   uint8_t CursorColumn = 0;
