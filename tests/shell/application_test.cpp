@@ -233,6 +233,36 @@ TEST(ScreenTest, StartedInTheRootThePromptLineShowsTheRootAndTheSign) {
   EXPECT_EQ(home.driver->AttrAt(5, 23), kPromptRowAttr);
 }
 
+TEST(ScreenTest, CtrlHeldOverASecondShowsTheDateInTheClockUntilItIsLetGo) {
+  FixedClock clock;
+  ScopedDateClock use(clock);
+  ShellHome home;
+  MainApplication& app = home.Open();
+  app.Idle();
+  auto shown = [&] { return app.Clock()->text; };
+  EXPECT_EQ(shown(), "09:05:03");
+  home.driver->liveModifiers = kbCtrlShift;
+  TEvent empty;
+  app.HandleEvent(empty);  // the hold starts
+  clock.ms += 900;
+  app.HandleEvent(empty);
+  EXPECT_EQ(shown(), "09:05:03");
+  clock.ms += 200;
+  app.HandleEvent(empty);
+  EXPECT_EQ(shown(), "27-12-26");
+  app.Idle();
+  EXPECT_EQ(shown(), "27-12-26");  // it stays while Ctrl is held
+  home.driver->liveModifiers = 0;
+  app.HandleEvent(empty);
+  EXPECT_EQ(shown(), "09:05:03");
+  // Shift held in a window that is not a reader does nothing.
+  home.driver->liveModifiers = kbLeftShift;
+  app.HandleEvent(empty);
+  clock.ms += 2000;
+  app.HandleEvent(empty);
+  EXPECT_FALSE(app.Clock()->otherText);
+}
+
 TEST(ScreenTest, FormatTimeGivesTwoDigitsEach) {
   ClockView clock(TRect(0, 0, 10, 1));
   EXPECT_EQ(clock.FormatTime(9, 5, 3), "09:05:03");
@@ -444,6 +474,7 @@ class StateWindow : public TitledWindow {
   ~StateWindow() override {
     GlobalSetup().Record.PanelPos = StoredRect{1, 2, 41, 22};
     GlobalSetup().Areas.At(0).Description = "closed";
+    GlobalSetup().Areas.At(0).UnreadCount = 7;
   }
 };
 
@@ -453,12 +484,12 @@ TEST(ShutdownTest, WindowsCloseBeforeTheSetupIsSavedSoTheirStateIsKept) {
   std::vector<std::string> order;
   Hooks().makeAreaWindow = [&]() -> TWindow* { return new StateWindow(TRect(0, 0, 40, 10), "Areas"); };
   Hooks().writeAreaCache = [&](const AreaList& areas) {
-    order.push_back("cache:" + areas.At(0).Description);
+    order.push_back("cache:" + areas.At(0).Description + ":" + std::to_string(areas.At(0).UnreadCount));
     return 0;
   };
   home.Open();
   home.Close();
-  EXPECT_EQ(order, (std::vector<std::string>{"cache:closed"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"cache:closed:7"}));
   SetupData reread;
   ASSERT_EQ(LoadSetup(reread, {CfgName, HomeDir}), SetupLoadResult::kLoaded);
   EXPECT_EQ(reread.Record.PanelPos, (StoredRect{1, 2, 41, 22}));
