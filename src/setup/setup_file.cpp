@@ -7,8 +7,6 @@
 // nothing is written over it.
 #include "setup/setup_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -16,6 +14,7 @@
 #include "core/errors.h"
 #include "core/fileio.h"
 #include "core/strutil.h"
+#include "setup/setup_io.h"
 #include "setup/setup_items.h"
 #include "setup/startup.h"
 #include "tv/base/byteorder.h"
@@ -143,23 +142,6 @@ void ResetToDefaults(SetupData& setup) {
   setup.AppPalette = DefaultAppPalette();
 }
 
-// Reads the whole file; kFileMissing when there is none. The size is taken from the open
-// file itself and every byte of it must arrive: a read that ends early (the file cut or
-// replaced meanwhile) is an error, never a tail of zeros, which would read as empty lists.
-int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
-  if (!FileExists(name)) return kFileMissing;
-  FileRecord f;
-  if (!f.AssignChecked(name) || !f.RetryReset(OpenMode::kReadOnly)) return LastIoError;
-  int64_t size = f.Size();
-  if (size < 0) return LastIoError;
-  if (size > kMaxSetupFileSize) return kDosInvalidAccess;
-  bytes.assign(static_cast<size_t>(size), 0);
-  size_t got = 0;
-  if (size > 0 && !f.RetryBlockRead(bytes.data(), bytes.size(), &got)) return LastIoError;
-  if (got != bytes.size()) return kDosReadPastEnd;
-  return f.Close() ? kDosOk : LastIoError;
-}
-
 // The first free name among cfg.bak, cfg.bak1, cfg.bak2, ...
 std::string FreeBackupName(const std::string& cfg) {
   for (int i = 0; i < kMaxBackupNames; ++i) {
@@ -178,18 +160,6 @@ int KeepBackup(SetupData& setup, const std::string& cfg) {
   setup.BackupPending = false;
   return kDosOk;
 }
-
-// Files created while this lives are private to the user.
-class PrivateFileMode {
- public:
-  PrivateFileMode() : old_(umask(077)) {}
-  ~PrivateFileMode() { umask(old_); }
-  PrivateFileMode(const PrivateFileMode&) = delete;
-  PrivateFileMode& operator=(const PrivateFileMode&) = delete;
-
- private:
-  mode_t old_;
-};
 
 }  // namespace
 
@@ -271,7 +241,7 @@ std::vector<uint8_t> EncodeSetupFile(SetupData& setup) {
 
 SetupLoadResult LoadSetup(SetupData& setup, const SetupPaths& paths) {
   std::vector<uint8_t> bytes;
-  int e = ReadWholeFile(paths.CfgName, bytes);
+  int e = ReadWholeFile(paths.CfgName, bytes, kMaxSetupFileSize);
   SetupLoadResult result;
   if (e == kFileMissing) {
     SetFirstRunSetup(setup, paths.HomeDir);
@@ -291,13 +261,37 @@ int SaveSetup(SetupData& setup, const SetupPaths& paths) {
   std::vector<uint8_t> bytes;
   int e = EncodeSetupFile(setup, bytes) ? KeepBackup(setup, paths.CfgName) : kSetupUnstorableItem;
   if (e == kDosOk) {
-    PrivateFileMode private_mode;
-    e = WriteFileAtomically(paths.CfgName,
-                            std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                             bytes.size()));
+    e = WritePrivateFile(paths.CfgName, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                         bytes.size()));
   }
   RunHook(BookHooks().Save);
   return e;
+}
+
+void CopyStoredSetup(SetupData& from, SetupData& to, const std::string& homeDir) {
+  // Through the stored form: every list item is copied by its own Store and Load, so no
+  // copy code per item type can fall behind the types.
+  std::vector<uint8_t> bytes = EncodeSetupFile(from);
+  (void)DecodeSetupFile(bytes, to, homeDir);
+  to.ColorGroupSlots = from.ColorGroupSlots;
+  to.PaletteBuffer = from.PaletteBuffer;
+  to.AppPalette = from.AppPalette;
+  to.BackupPending = from.BackupPending;
+}
+
+void MoveStoredSetup(SetupData& from, SetupData& to) {
+  to.Record = std::move(from.Record);
+  to.LeftPanel = std::move(from.LeftPanel);
+  to.RightPanel = std::move(from.RightPanel);
+  to.QuickAreas = std::move(from.QuickAreas);
+  to.FastEchoPath = std::move(from.FastEchoPath);
+  to.Interface = std::move(from.Interface);
+  to.Editor = std::move(from.Editor);
+  to.PaletteBuffer = std::move(from.PaletteBuffer);
+  to.AppPalette = std::move(from.AppPalette);
+  to.ColorGroupSlots = std::move(from.ColorGroupSlots);
+  to.Lists = std::move(from.Lists);
+  to.BackupPending = from.BackupPending;
 }
 
 void DisposeSetupLists(SetupData& setup) {

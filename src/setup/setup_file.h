@@ -114,6 +114,13 @@ SetupLoadResult DecodeSetupFile(std::span<const uint8_t> bytes, SetupData& setup
 // The built-in state without a usable file: defaults, first-run lists and panels.
 void SetFirstRunSetup(SetupData& setup, const std::string& homeDir);
 
+// A deep copy of what the file holds (records, lists, colour-group slots, palette) into
+// `to`, for changes that must be all or nothing (the text import works on one). The area
+// list and the run's own flags of `to` stay as they are.
+void CopyStoredSetup(SetupData& from, SetupData& to, const std::string& homeDir);
+// Moves what the file holds from `from` into `to` (the commit of such a copy).
+void MoveStoredSetup(SetupData& from, SetupData& to);
+
 // Frees every setup list and the area list (at the end of the run, after the last save).
 void DisposeSetupLists(SetupData& setup);
 

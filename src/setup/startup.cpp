@@ -51,6 +51,8 @@ ConfigSwitch ImportSwitch(const std::vector<std::string>& args, std::size_t i,
   s.exit_after = args[i].size() > 1 && args[i][1] == 'i';
   const std::string rest = args[i].substr(2);
   const std::string here = WithSlash(cur_dir) + "export";
+  const bool next_named = i + 1 < args.size() && !IsSwitch(args[i + 1]);
+  s.named = !rest.empty() ? rest : next_named ? args[i + 1] : here;
   if (!rest.empty() && FileExists(rest)) {
     s.file = rest;
   } else if (i + 1 < args.size() && FileExists(args[i + 1])) {

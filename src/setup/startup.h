@@ -29,6 +29,9 @@ struct ConfigSwitch {
   // existing file); empty when none does.
   std::string file;
   bool exit_after = false;   // the switch letter was a lower-case 'i'
+  // kImport: the file the switch asked for first (the rest of the argument, else the next
+  // argument when it is no switch, else "export" here), to name when none exists.
+  std::string named = {};
 };
 
 // The switches acted on after start-up.

@@ -149,6 +149,19 @@ TEST(StartupSwitchTest, DeleteAreasAndImportInArgumentOrder) {
   EXPECT_EQ(o.config_switches[0].file, here / "Export");
 }
 
+TEST(StartupSwitchTest, AnImportKeepsTheNameOfTheFileItAskedFor) {
+  TempDir here;
+  const std::string dflt = here / "export";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-Ia.txt"}, "a.txt"}, {{"-i", "b.txt"}, "b.txt"}, {{"-i", "-E"}, dflt}, {{"-I"}, dflt}};
+  for (const auto& [args, named] : cases) {
+    const StartupOptions o = ComputeStartup(args, Env(here.path(), "/h/")).options;
+    ASSERT_EQ(o.config_switches.size(), 1u) << args[0];
+    EXPECT_EQ(o.config_switches[0].file, "") << args[0];  // none of them exists
+    EXPECT_EQ(o.config_switches[0].named, named) << args[0];
+  }
+}
+
 TEST(StartupUsageTest, TextWithLfLineEnds) {
   EXPECT_EQ(UsageText(),
             " Velmora 1.52/D32\n"
