@@ -1,9 +1,12 @@
 // Reading and writing velmora.lst (layout in area_cache.h).
 #include "shell/area_cache.h"
 
+#include <ctime>
+
 
 #include "core/crc32.h"
 #include "core/fileio.h"
+#include "platform/clock.h"
 #include "tv/base/byteorder.h"
 
 namespace velmora {
@@ -18,6 +21,16 @@ constexpr int64_t kMaxCacheBytes = 64 * 1024 * 1024;
 std::string_view StampSuffix(uint8_t baseType, int which) {
   if (baseType == kBaseSquish) return which == 0 ? ".sqi" : ".sql";
   return which == 0 ? ".jdx" : ".jlr";
+}
+
+// Packed DOS times count in 2-second steps: a base file changed in the step the record
+// is written in could change again within that step without its stamp moving, and the
+// next start would trust counters that are out of date. Such a record gets Stamp 0.
+bool ChangedThisStep(uint8_t baseType, const std::string& path) {
+  const uint32_t now = DosFileTime(std::time(nullptr));
+  for (int which = 0; which < 2; ++which)
+    if (GetFileStamp(path + std::string(StampSuffix(baseType, which))) >= now) return true;
+  return false;
 }
 
 }  // namespace
@@ -91,9 +104,11 @@ std::vector<uint8_t> EncodeAreaCache(const AreaList& areas) {
     // A counter the 16-bit field cannot hold is kept out of reach of the next start.
     const bool fits = area->Total >= 0 && area->Total <= fmt::kCounterMax &&
                       area->UnreadCount >= 0 && area->UnreadCount <= fmt::kCounterMax;
+    uint32_t stamp = fits ? MsgBaseStamp(area->BaseType, area->Path) : 0;
+    if (stamp != 0 && ChangedThisStep(area->BaseType, area->Path)) stamp = 0;
     uint8_t rec[fmt::kRecordSize];
     StoreLE32(rec + fmt::kTagCrc, JamNameCrc(area->Tag));
-    StoreLE32(rec + fmt::kStamp, fits ? MsgBaseStamp(area->BaseType, area->Path) : 0);
+    StoreLE32(rec + fmt::kStamp, stamp);
     StoreLE16(rec + fmt::kUnreadCount, static_cast<uint16_t>(area->UnreadCount));
     StoreLE16(rec + fmt::kTotal, static_cast<uint16_t>(area->Total));
     rec[fmt::kHasPersonal] = area->PersonalMsgs && area->PersonalMsgs->Count() > 0 ? 1 : 0;

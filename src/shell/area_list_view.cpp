@@ -3,11 +3,16 @@
 
 #include <algorithm>
 
+#include "core/fileio.h"
+#include "core/ui/resource.h"
+#include "msgbase/base_files.h"
 #include "setup/setup_file.h"
+#include "shell/area_context.h"
 #include "shell/area_open.h"
 #include "shell/commands.h"
 #include "tv/drawbuffer.h"
 #include "tv/keys.h"
+#include "tv/msgbox.h"
 #include "tv/program.h"
 
 namespace velmora {
@@ -22,6 +27,9 @@ constexpr uint8_t kColorNormal = 1, kColorFocused = 2, kColorMarked = 3, kColorH
 constexpr size_t kTypedTextMax = 20;
 constexpr size_t kQuickAreaTagMax = 30;
 constexpr char kSeparator = '\xB3';
+// Language strings of the two delete confirmations.
+constexpr uint8_t lngDeleteArea = 161;
+constexpr uint8_t lngDeleteMarkedAreas = 162;
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -156,6 +164,11 @@ void AreaListView::OpenFocused(TEvent& event) {
   DrawView();
 }
 
+void AreaListView::FocusItem(int item) {
+  TListViewer::FocusItem(item);
+  if (focusChanged) focusChanged();
+}
+
 void AreaListView::SelectItem(int) {
   TEvent event = TEvent::Command(evCommand, cmOpenArea);
   OpenFocused(event);
@@ -211,6 +224,52 @@ void AreaListView::StoreQuickArea(int n) {
   // A cut tag would jump to nothing, or to another area whose tag is the cut text.
   if (area->Tag.size() > kQuickAreaTagMax) return Beep();
   GlobalSetup().QuickAreas[static_cast<size_t>(n - 1)] = area->Tag;
+}
+
+namespace {
+
+// Erases the base's own files; false when one of them stays.
+bool EraseAreaFiles(const AreaItem& area) {
+  bool ok = true;
+  for (const std::string& file : MsgBaseOwnFiles(AreaBaseSpec(area)))
+    if (EraseFile(file) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+void AreaListView::DeleteAreas() {
+  std::vector<AreaItem*> chosen;
+  for (int i = 0; i < Items.Count(); ++i)
+    if (Items.Row(i).Marked && Items.AreaAt(areas_, i) != nullptr)
+      chosen.push_back(Items.AreaAt(areas_, i));
+  const bool marked = !chosen.empty();
+  if (!marked && FocusedArea() != nullptr) chosen.push_back(FocusedArea());
+  if (chosen.empty()) return;
+  const uint16_t asked =
+      marked ? MessageBox(GetLangStr(lngDeleteMarkedAreas), {}, mfConfirmation | mfYesButton | mfNoButton)
+             : MessageBox(GetLangStr(lngDeleteArea), {FormatArg(chosen[0]->Tag)},
+                          mfConfirmation | mfYesButton | mfNoButton);
+  if (asked != cmYes) return;
+  for (AreaItem* area : chosen) {
+    // The files of a base that a window has open are never taken away under it.
+    if (IsAreaOpen(area->Tag)) {
+      Beep();
+      continue;
+    }
+    if (!EraseAreaFiles(*area)) {
+      MessageBox("The files of area %s could not all be deleted.", {FormatArg(area->Tag)},
+                 mfError | mfOKButton);
+      continue;
+    }
+    if (area->OwnDef == 0) {
+      area->Total = 0;
+      area->UnreadCount = 0;
+    } else {
+      areas_.Remove(area);
+    }
+  }
+  if (areasChanged) areasChanged();
 }
 
 int AreaListView::FindTypedRow() const {
@@ -304,6 +363,9 @@ bool AreaListView::HandleAreaKey(TEvent& event) {
     case kbCtrlLeft: RotateGroups(false); return true;
     case kbCtrlRight: RotateGroups(true); return true;
     case kbIns: ToggleMark(); return true;
+    case kbDel:
+      if (!Items.Empty()) DeleteAreas();
+      return true;
     default: break;
   }
   if (event.keyDown.charScan.charCode == ' ') {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "setup/area_list.h"
@@ -23,6 +24,8 @@ class AreaListView : public TListViewer {
   void SetState(uint16_t aState, bool enable) override;
   const TPalette* GetPalette() const override;
   std::string GetText(int item, int maxLen) override;
+  // Focuses the row and tells the window (its status row shows the focused area).
+  void FocusItem(int item) override;
   // A double click opens the focused area.
   void SelectItem(int item) override;
 
@@ -35,6 +38,16 @@ class AreaListView : public TListViewer {
   void FocusRow(int row);
   AreaItem* FocusedArea() const { return Items.AreaAt(areas_, focused); }
   PanelSetup& Panel() { return panel_; }
+
+  // Called after the focus moved to another row.
+  std::function<void()> focusChanged;
+  // Called after areas were deleted (the window rebuilds both panels).
+  std::function<void()> areasChanged;
+
+  // Del: the files of the marked areas, or of the focused one, after a confirmation. An
+  // area open in a window is refused (beep); a failed deletion is shown, and the area
+  // stays listed. Areas of the tosser's configuration stay with their counters at 0.
+  void DeleteAreas();
 
   std::string TypedText;
   uint8_t CursorColumn = 0;

@@ -69,6 +69,11 @@ void AreaWindow::MakePanel(int panelNo) {
   auto* title = new AreaTitleView(TRect(0, 0, 2, 1), *list, texts_);
   auto* status = new AreaStatusView(TRect(0, 0, 2, 2), *list, texts_);
   auto* groups = new AreaPanelView(TRect(0, 0, 2, 1), *list, texts_);
+  list->focusChanged = [status] { status->DrawView(); };
+  list->areasChanged = [this] {
+    RebuildBothPanels();
+    DrawView();
+  };
   groups->changed = [this](AreaListView& l) {
     l.Rebuild(Rules());
     DrawView();

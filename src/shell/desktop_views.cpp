@@ -78,6 +78,12 @@ void ClockView::Update() {
   DrawView();
 }
 
+void ClockView::ClearOtherText() {
+  otherText = false;
+  lastSecond_ = -1;
+  Update();
+}
+
 void ClockView::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   if (event.what == evMouseDown && owner != nullptr) {

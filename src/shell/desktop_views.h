@@ -42,6 +42,8 @@ class ClockView : public TView {
   // Rebuilds the text when the second moved on (or shows the recording mark), draws.
   void Update() override;
   virtual std::string FormatTime(int hour, int minute, int second) const;
+  // The text of someone else goes; the time shows again at once.
+  void ClearOtherText();
   const TPalette* GetPalette() const override;
 
   // The least change in seconds before the text is rebuilt.

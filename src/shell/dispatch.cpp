@@ -240,8 +240,7 @@ void MainApplication::WatchHeldKeys() {
   bool shift = (mods & kbShift) != 0, ctrl = (mods & kbCtrlShift) != 0;
   if (!shift && shiftHoldShown_) {
     shiftHoldShown_ = false;
-    clock_->otherText = false;
-    clock_->Update();
+    clock_->ClearOtherText();
   } else if (shift && !shiftHoldShown_ && Hooks().isReaderWindow && deskTop->current != nullptr &&
              Hooks().isReaderWindow(deskTop->current)) {
     if (holdStart_ == 0) {
@@ -256,9 +255,8 @@ void MainApplication::WatchHeldKeys() {
   if (!ctrl) {
     if (ctrlHoldShown_) {
       holdStart_ = 0;
-      clock_->otherText = false;
       ctrlHoldShown_ = false;
-      clock_->Update();
+      clock_->ClearOtherText();
     }
   } else if (!ctrlHoldShown_) {
     if (holdStart_ == 0) {

@@ -12,6 +12,9 @@
 #include "setup/dac_palette.h"
 #include "setup/setup_file.h"
 #include "setup/startup.h"
+#include "setup/startup_config.h"
+#include "setup/tosser_import.h"
+#include "tv/msgbox.h"
 #include "shell/commands.h"
 #include "nodelist/nodelist.h"
 #include "shell/desktop_views.h"
@@ -97,19 +100,20 @@ MainApplication::~MainApplication() {
 }
 
 std::optional<int> MainApplication::Start() {
-  if (std::optional<int> end = ApplyConfigSwitches()) return end;
-  bool noImport = false;
-  ApplyTosserSwitches(noImport);
+  const SetupPaths paths{CfgName, HomeDir};
+  const ReportLine report = [this](const std::string& line) { startReports_.push_back(line); };
+  StartupStep step = RunConfigSwitches(GlobalSetup(), StartupSwitches, paths, report);
+  if (step.end_run) return step.exit_code;
+  ApplyTosserSwitches(GlobalSetup(), StartupSwitches);
   PlaceScreenViews();
   LoadVgaPalette(GlobalSetup().Record);
   std::string& nodePath = GlobalSetup().Record.NodePath;
   if (!nodePath.empty() && nodePath.back() != '/') nodePath += '/';
   OpenRunNodelist();
-  FillAreas(noImport);
-  if (StartupSwitches.export_config) {
-    if (Hooks().exportTextConfig) (void)Hooks().exportTextConfig();
-    return 0;
-  }
+  FillAreas(StartupSwitches.no_tosser_import);
+  step = RunExportSwitch(GlobalSetup(), StartupSwitches, CurDir, report);
+  if (step.end_run) return step.exit_code;
+  ShowStartReports();
   if (firstRun_) {
     firstRun_ = false;
     message(this, evCommand, cmGroupsSetup, nullptr);
@@ -138,29 +142,13 @@ std::optional<int> MainApplication::Start() {
   return std::nullopt;
 }
 
-// The first pass over the arguments: -DELETEAREAS and the -I imports, in their order.
-std::optional<int> MainApplication::ApplyConfigSwitches() {
-  for (const ConfigSwitch& sw : StartupSwitches.config_switches) {
-    if (sw.kind == ConfigSwitch::Kind::kDeleteAreas) {
-      if (GlobalSetup().Lists.AreaDefs) GlobalSetup().Lists.AreaDefs->FreeAll();
-      continue;
-    }
-    bool imported = !sw.file.empty() && Hooks().importTextConfig && Hooks().importTextConfig(sw.file);
-    if (sw.exit_after) return 0;
-    // The import wrote the setup file; what it holds now is read again. Without an
-    // import nothing is read, so an earlier -DELETEAREAS stays in force.
-    if (imported) (void)LoadSetup();
-  }
-  return std::nullopt;
-}
-
-// The second pass: -FE (the last one counts) and -NOFE. An empty path stays empty (a
-// lone separator would be the root directory).
-void MainApplication::ApplyTosserSwitches(bool& noImport) {
-  std::string& path = GlobalSetup().FastEchoPath;
-  if (StartupSwitches.fastecho_path) path = StartupSwitches.fastecho_path->substr(0, 80);
-  if (!path.empty() && path.back() != '/') path += '/';
-  noImport = StartupSwitches.no_tosser_import;
+// What start-up reported, in one box once the screen is up.
+void MainApplication::ShowStartReports() {
+  if (startReports_.empty()) return;
+  std::string text;
+  for (const std::string& line : startReports_) text += (text.empty() ? "" : "\r") + line;
+  startReports_.clear();
+  MessageBox(text, mfError | mfOKButton);
 }
 
 void MainApplication::PlaceScreenViews() {
@@ -176,21 +164,13 @@ void MainApplication::PlaceScreenViews() {
   DrawView();
 }
 
-// The areas: the tosser import when another part installed it, else the stored
-// definitions, the own ones first, then those cached from the last import.
+// The tosser import fills the area list (the own definitions, then the tosser's areas or
+// those cached from the last import); what it reports is shown once the run is up.
 void MainApplication::FillAreas(bool noImport) {
-  AreaList& areas = GlobalSetup().Areas;
-  if (Hooks().importTosserAreas) {
-    firstRun_ = Hooks().importTosserAreas(areas, noImport);
-    return;
-  }
-  const TCollection* defs = GlobalSetup().Lists.AreaDefs.get();
-  if (defs == nullptr) return;
-  for (int pass = 0; pass < 2; ++pass)
-    for (int32_t i = 0; i < defs->Count(); ++i) {
-      const auto* def = static_cast<const AreaDef*>(defs->At(i));
-      if ((def->OwnDef != 0) == (pass == 0)) areas.Append(AreaItemFromDef(*def));
-    }
+  TosserImportHooks hooks;
+  hooks.Prompt = Hooks().tosserPathPrompt;
+  hooks.Report = [this](const std::string& line) { startReports_.push_back(line); };
+  firstRun_ = ImportTosserAreas(GlobalSetup(), noImport, hooks);
 }
 
 void MainApplication::LoadMenuBars() {

@@ -60,6 +60,9 @@ class MainApplication : public TApplication {
   // the menu bars, the clock, the twit list, the autostart macro. A value is the exit
   // code of a run that ends here (-E, lower-case -i); nothing is saved then.
   std::optional<int> Start();
+  // What start-up reported (failed -I, -E, tosser import), for the caller to show on
+  // standard error when the run ends in Start.
+  const std::vector<std::string>& StartReports() const { return startReports_; }
   // Shut-down: every window closed (the area window last), then the area cache, the
   // area definitions, the archive temp directory and the setup file.
   ShutdownReport Shutdown();
@@ -98,8 +101,7 @@ class MainApplication : public TApplication {
   static TDesktop* MakeDesktop(TRect r);
 
   // Start-up steps.
-  std::optional<int> ApplyConfigSwitches();
-  void ApplyTosserSwitches(bool& noImport);
+  void ShowStartReports();
   void PlaceScreenViews();
   void FillAreas(bool noImport);
   void LoadMenuBars();
@@ -152,6 +154,7 @@ class MainApplication : public TApplication {
   bool helpActive_ = false;
   int idleWaits_ = 0;
   bool shutDown_ = false;
+  std::vector<std::string> startReports_;
 };
 
 }  // namespace velmora

@@ -22,9 +22,15 @@
 #include "setup/setup_file.h"
 #include "setup/setup_items.h"
 #include "setup/startup.h"
+#include "setup/startup_config.h"
+#include "setup/tosser_import.h"
+#include "shell/area_hooks.h"
 #include "shell/main_application.h"
 #include "shell/shell_state.h"
+#include "tv/button.h"
 #include "tv/dialog.h"
+#include "tv/inputline.h"
+#include "tv/label.h"
 #include "tv/drivers/terminal_driver.h"
 #include "tv/msgbox.h"
 
@@ -87,6 +93,21 @@ void ShowLockWait(const std::string& file) {
   DefaultLockWait(file);
 }
 
+// The tosser-directory prompt of the tosser import, built in code.
+std::optional<std::string> AskTosserPath(const std::string& current) {
+  if (TProgram::deskTop == nullptr) return std::nullopt;
+  TDialog d(TRect(0, 0, 45, 8), "Enter FastEcho Path");
+  d.options |= ofCentered;
+  auto* line = new TInputLine(TRect(3, 3, 40, 4), 80);
+  d.Insert(new TLabel(TRect(2, 2, 10, 3), "~P~ath", line));
+  d.Insert(line);
+  d.Insert(new TButton(TRect(17, 5, 27, 7), GetLangStr(lngOK), cmOK, bfDefault));
+  line->data = current.substr(0, 80);
+  line->Select();
+  if (TProgram::deskTop->ExecView(&d) != cmOK) return std::nullopt;
+  return line->data;
+}
+
 }  // namespace
 
 void ApplySetupSettings() {
@@ -126,11 +147,21 @@ void InstallRunServices() {
   InstallEditHooks();
   (void)SetLockWaitHandler(&ShowLockWait);
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
+  Hooks().tosserPathPrompt = &AskTosserPath;
+  InstallAreaHooks();
 }
 
 void RemoveRunServices() {
   (void)SetLockWaitHandler({});
   SetAfterRunHook({});
+  Hooks().tosserPathPrompt = nullptr;
+}
+
+bool IsBatchRun(const StartupOptions& options) {
+  if (options.export_config) return true;
+  for (const ConfigSwitch& sw : options.config_switches)
+    if (sw.exit_after) return true;
+  return false;
 }
 
 int RunProgram(int argc, const char* const* argv) {
@@ -138,6 +169,17 @@ int RunProgram(int argc, const char* const* argv) {
   SetUiPaths(HomeDir, CurDir);
   SetLastReadUserNumber(UserNumber);
   if (!RegisterStreamTypes()) return kRegistrationFailedExit;
+  if (IsBatchRun(StartupSwitches)) {
+    // -E and a lower-case -i end the run: it runs the same steps in the same order from
+    // the shell, without taking the terminal (so batch files and cron jobs work), the
+    // tosser directory never asked for and every failure one line on standard error.
+    TosserImportHooks hooks;
+    hooks.Report = ReportOnStderr;
+    bool firstRun = false;
+    const StartupStep step = RunConfigStartup(GlobalSetup(), StartupSwitches, {CfgName, HomeDir},
+                                              CurDir, hooks, firstRun);
+    if (step.end_run) return step.exit_code;
+  }
   (void)LoadSetup();
   ApplySetupSettings();
   // The resource files are opened before the terminal is taken, so that a missing one
@@ -151,6 +193,7 @@ int RunProgram(int argc, const char* const* argv) {
     DacPalette* before = SetDacPalette(&palette);
     InstallRunServices();
     std::optional<int> early = app->Start();
+    std::vector<std::string> startReports = app->StartReports();
     if (!early) {
       app->Run();
       report = app->Shutdown();
@@ -158,7 +201,10 @@ int RunProgram(int argc, const char* const* argv) {
     RemoveRunServices();
     (void)SetDacPalette(before);
     app.reset();  // the terminal is given back here
-    if (early) return *early;
+    if (early) {
+      for (const std::string& line : startReports) ReportOnStderr(line);
+      return *early;
+    }
   }
   DisposeSetupLists();
   DoneResources();

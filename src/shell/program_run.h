@@ -12,11 +12,16 @@
 namespace velmora {
 
 class TDriver;
+struct StartupOptions;
 
 // Exit code when a stream type of the program cannot be registered.
 inline constexpr int kRegistrationFailedExit = 1;
 
 int RunProgram(int argc, const char* const* argv);
+
+// True when the switches end the run in start-up (-E, a lower-case -i): such a run works
+// on the setup from the shell and never takes the terminal.
+bool IsBatchRun(const StartupOptions& options);
 
 // The steps RunProgram takes before the terminal, apart, for tests that build the
 // application on another driver: the setup-fed settings (character sets, message text

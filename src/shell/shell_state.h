@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,9 @@ inline uint8_t QuitConfirmed = 0;
 
 // The steps of the run that other parts of the program fill in.
 struct ShellHooks {
-  // The tosser import (it may ask for the tosser directory); returns FirstRun. Without
-  // it the area list is filled from the stored definitions.
-  std::function<bool(AreaList& areas, bool noImport)> importTosserAreas;
-  // -I: the text configuration import of one file; -E: the export. False on failure.
-  std::function<bool(const std::string& file)> importTextConfig;
-  std::function<bool()> exportTextConfig;
+  // The tosser-directory prompt of the tosser import ("Enter FastEcho Path"): the
+  // directory entered, nothing on cancel. Without it the import asks nothing.
+  std::function<std::optional<std::string>(const std::string& current)> tosserPathPrompt;
   // Reads the twit list.
   std::function<void()> readTwitList;
   // The area window, created at start and inserted into the desktop by the caller.

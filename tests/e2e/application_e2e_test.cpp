@@ -64,6 +64,10 @@ TEST(ApplicationE2E, DesktopClockMenusAboutAndQuit) {
   TmuxPane pane(80, 25);
   ASSERT_TRUE(pane.WaitFor("P>"));
   Start(pane, home);
+  // A first run asks for the tosser's directory; Esc leaves it as it is.
+  ASSERT_TRUE(pane.WaitFor("Enter FastEcho Path")) << pane.Capture();
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitGone("Enter FastEcho Path")) << pane.Capture();
   ASSERT_TRUE(pane.WaitFor("F10 Menu")) << pane.Capture();
   // The clock at the top right, and its seconds move.
   const std::string top = Row(pane, 0);
@@ -112,7 +116,7 @@ TEST(ApplicationE2E, TheIdleProgramWaitsInPoll) {
   Home home;
   TmuxPane pane(80, 25);
   ASSERT_TRUE(pane.WaitFor("P>"));
-  Start(pane, home);
+  Start(pane, home, "-NOFE");  // no tosser import, so no question at start
   ASSERT_TRUE(pane.WaitFor("F10 Menu")) << pane.Capture();
   const std::string pid = testing::ReadFile(pane.Dir() + "/pid");
   const std::string proc = "/proc/" + pid.substr(0, pid.find('\n'));
@@ -150,7 +154,7 @@ TEST(ApplicationE2E, AChangeInTheInterfaceDialogAsksBeforeQuittingAndIsInTheSetu
   Home home;
   TmuxPane pane(80, 25);
   ASSERT_TRUE(pane.WaitFor("P>"));
-  Start(pane, home);
+  Start(pane, home, "-NOFE");  // no tosser import, so no question at start
   ASSERT_TRUE(pane.WaitFor("F10 Menu")) << pane.Capture();
   // Options, Interface; then to the Confirmation check box and set "Confirm quit".
   pane.Keys("F10");
@@ -189,7 +193,7 @@ TEST(ApplicationE2E, ThePaletteIsSavedToAndLoadedFromTheColoursDirectory) {
   std::filesystem::create_directory(home / "colors");
   TmuxPane pane(80, 25);
   ASSERT_TRUE(pane.WaitFor("P>"));
-  Start(pane, home);
+  Start(pane, home, "-NOFE");  // no tosser import, so no question at start
   ASSERT_TRUE(pane.WaitFor("F10 Menu")) << pane.Capture();
   pane.Keys("F10");
   pane.Keys("Enter");

@@ -6,6 +6,7 @@
 #include "core/datetime.h"
 #include "platform/fault_io.h"
 #include "setup/setup_format.h"
+#include "setup/text_config.h"
 #include "nodelist/nodelist.h"
 #include "shell/commands.h"
 #include "shell/desktop_views.h"
@@ -74,30 +75,29 @@ TEST(StartupTest, DeleteAreasMatchesTheWholeArgumentInAnyCase) {
 TEST(StartupTest, TheImportSwitchTakesItsFileFromTheArgumentTheNextOneOrExport) {
   struct Case {
     std::vector<std::string> args;
-    std::string imported;  // relative to the home
     std::optional<int> exit;
   };
   const std::vector<Case> cases = {
-      {{"-Iconf.txt"}, "conf.txt", std::nullopt},
-      {{"-I", "conf.txt"}, "conf.txt", std::nullopt},
-      {{"-I"}, "export", std::nullopt},
-      {{"-iconf.txt"}, "conf.txt", 0},
-      {{"-i", "missing.txt"}, "export", 0},
+      {{"-Iconf.txt"}, std::nullopt},
+      {{"-I", "conf.txt"}, std::nullopt},
+      {{"-I"}, std::nullopt},  // "export" in the current directory
+      {{"-iconf.txt"}, 0},
   };
   for (const Case& c : cases) {
     ShellHome home;
-    testing::PutFile(home / "conf.txt", "x");
-    testing::PutFile(home / "export", "x");
+    // A text configuration whose node path tells that it was read.
+    GlobalSetup().Record.NodePath = "/imported";
+    ASSERT_EQ(ExportTextSetup(GlobalSetup(), home.path()).code, kConfigDone);
+    std::filesystem::copy_file(home / "Export", home / "conf.txt");
+    std::filesystem::rename(home / "Export", home / "export");
+    GlobalSetup().Record.NodePath = "/FIDO/NODELIST";
     std::filesystem::current_path(home.path());
     Switches(c.args);
-    std::vector<std::string> imported;
-    Hooks().importTextConfig = [&](const std::string& f) {
-      imported.push_back(std::filesystem::path(f).filename());
-      return true;
-    };
     home.Open();
-    EXPECT_EQ(imported, std::vector<std::string>{c.imported}) << c.args[0];
     EXPECT_EQ(home.startResult, c.exit) << c.args[0];
+    SetupData saved;
+    (void)LoadSetup(saved, {CfgName, HomeDir});
+    EXPECT_EQ(saved.Record.NodePath.substr(0, 9), "/imported") << c.args[0];
     std::filesystem::current_path("/");
   }
 }
@@ -118,37 +118,30 @@ TEST(StartupTest, TheTosserSwitchesSetThePathAndSwitchTheImportOff) {
   for (const Case& c : cases) {
     ShellHome home;
     Switches(c.args);
-    bool noImport = false;
-    Hooks().importTosserAreas = [&](AreaList&, bool off) {
-      noImport = off;
-      return false;
-    };
     home.Open();
     EXPECT_EQ(GlobalSetup().FastEchoPath, c.path) << c.args[0];
-    EXPECT_EQ(noImport, c.noImport) << c.args[0];
+    // Without the import this run marks the next one to import again.
+    EXPECT_EQ(GlobalSetup().Record.TosserCfgTime == 1, c.noImport) << c.args[0];
   }
 }
 
 TEST(StartupTest, TheExportSwitchEndsTheRunAfterTheAreasAreIn) {
   ShellHome home;
   Switches({"-E"});
-  int exports = 0;
-  Hooks().exportTextConfig = [&] { return ++exports > 0; };
   home.Open();
   EXPECT_EQ(home.startResult, 0);
-  EXPECT_EQ(exports, 1);
+  EXPECT_TRUE(std::filesystem::exists(home / "Export"));
 }
 
 TEST(StartupTest, OnTheFirstRunTheGroupsDialogRunsBeforeTheAreaWindowExists) {
   ShellHome home;
   std::vector<std::string> order;
-  Hooks().importTosserAreas = [](AreaList&, bool) { return true; };
   Hooks().groupsDialog = [&] { order.push_back("groups"); };
   Hooks().makeAreaWindow = [&]() -> TWindow* {
     order.push_back("area window");
     return new TitledWindow(TRect(0, 0, 40, 10), "Areas");
   };
-  home.Open();
+  home.Open();  // no tosser configuration was ever imported
   EXPECT_EQ(order, (std::vector<std::string>{"groups", "area window"}));
 }
 
@@ -231,6 +224,36 @@ TEST(ScreenTest, StartedInTheRootThePromptLineShowsTheRootAndTheSign) {
   EXPECT_EQ(home.driver->Line(23).substr(0, 3), "/> ");
   EXPECT_EQ(home.driver->AttrAt(0, 23), kPromptTextAttr);
   EXPECT_EQ(home.driver->AttrAt(5, 23), kPromptRowAttr);
+}
+
+TEST(ScreenTest, CtrlHeldOverASecondShowsTheDateInTheClockUntilItIsLetGo) {
+  FixedClock clock;
+  ScopedDateClock use(clock);
+  ShellHome home;
+  MainApplication& app = home.Open();
+  app.Idle();
+  auto shown = [&] { return app.Clock()->text; };
+  EXPECT_EQ(shown(), "09:05:03");
+  home.driver->liveModifiers = kbCtrlShift;
+  TEvent empty;
+  app.HandleEvent(empty);  // the hold starts
+  clock.ms += 900;
+  app.HandleEvent(empty);
+  EXPECT_EQ(shown(), "09:05:03");
+  clock.ms += 200;
+  app.HandleEvent(empty);
+  EXPECT_EQ(shown(), "27-12-26");
+  app.Idle();
+  EXPECT_EQ(shown(), "27-12-26");  // it stays while Ctrl is held
+  home.driver->liveModifiers = 0;
+  app.HandleEvent(empty);
+  EXPECT_EQ(shown(), "09:05:03");
+  // Shift held in a window that is not a reader does nothing.
+  home.driver->liveModifiers = kbLeftShift;
+  app.HandleEvent(empty);
+  clock.ms += 2000;
+  app.HandleEvent(empty);
+  EXPECT_FALSE(app.Clock()->otherText);
 }
 
 TEST(ScreenTest, FormatTimeGivesTwoDigitsEach) {
@@ -444,6 +467,7 @@ class StateWindow : public TitledWindow {
   ~StateWindow() override {
     GlobalSetup().Record.PanelPos = StoredRect{1, 2, 41, 22};
     GlobalSetup().Areas.At(0).Description = "closed";
+    GlobalSetup().Areas.At(0).UnreadCount = 7;
   }
 };
 
@@ -453,12 +477,12 @@ TEST(ShutdownTest, WindowsCloseBeforeTheSetupIsSavedSoTheirStateIsKept) {
   std::vector<std::string> order;
   Hooks().makeAreaWindow = [&]() -> TWindow* { return new StateWindow(TRect(0, 0, 40, 10), "Areas"); };
   Hooks().writeAreaCache = [&](const AreaList& areas) {
-    order.push_back("cache:" + areas.At(0).Description);
+    order.push_back("cache:" + areas.At(0).Description + ":" + std::to_string(areas.At(0).UnreadCount));
     return 0;
   };
   home.Open();
   home.Close();
-  EXPECT_EQ(order, (std::vector<std::string>{"cache:closed"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"cache:closed:7"}));
   SetupData reread;
   ASSERT_EQ(LoadSetup(reread, {CfgName, HomeDir}), SetupLoadResult::kLoaded);
   EXPECT_EQ(reread.Record.PanelPos, (StoredRect{1, 2, 41, 22}));

@@ -50,6 +50,10 @@ TEST(AreaCacheBytes, AnAreaTooBigForTheCountersIsWrittenNeverTrusted) {
   EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.end()),
             Record(kEchoCrc, {0, 0, 0, 0, 0x05, 0x00, 0x70, 0x11, 0x00}));
   big.Total = 1;
+  // Files changed in this 2-second step of DOS times could change again unseen.
+  const Bytes fresh = EncodeAreaCache(areas);
+  EXPECT_EQ(Bytes(fresh.begin() + 8, fresh.begin() + 12), Bytes(4, 0));
+  testing::AgeJamFiles(big.Path);
   const Bytes small = EncodeAreaCache(areas);
   EXPECT_NE(Bytes(small.begin() + 8, small.begin() + 12), Bytes(4, 0));  // a real stamp
 }

@@ -47,6 +47,8 @@ TEST_F(AreaScanTest, UnchangedJamAreasComeFromTheCacheAndTheOthersFromTheirBases
   EXPECT_EQ(first.counted, 3);
   EXPECT_EQ(jam.Total, 3);
   EXPECT_EQ(msg.UnreadCount, 3);
+  testing::AgeJamFiles(jam.Path);
+  testing::AgeJamFiles(read.Path);
   ASSERT_EQ(WriteAreaCache(areas, dir / kAreaCacheName), 0);
 
   // READ's lastread file changes behind our back (read elsewhere).

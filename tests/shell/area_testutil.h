@@ -2,6 +2,8 @@
 // directory with n messages written through the factory, and the area item that names it.
 #pragma once
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -41,6 +43,17 @@ inline void SetLastRead(const std::string& spec, int32_t num, int32_t key) {
   if (!OpenMsgBase(spec, base)) return;
   base->WriteLastRead(num, key);
   CloseMsgBase(base);
+}
+
+// Moves the modification times of a JAM base's files an hour back, as if the tosser had
+// written them then.
+inline void AgeJamFiles(const std::string& path) {
+  for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) {
+    const std::string f = path + ext;
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(f, ec);
+    if (!ec) std::filesystem::last_write_time(f, t - std::chrono::hours(1), ec);
+  }
 }
 
 inline AreaItem& AddArea(AreaList& areas, const std::string& tag, uint8_t type,
