@@ -187,10 +187,11 @@ void ReaderWindow::DeleteCurrent(bool confirm) {
   MoveTail();
 }
 
-void ReaderWindow::DeleteMarked() {
+void ReaderWindow::DeleteMarked(bool confirm) {
   AreaItem& area = *Context.Area;
   if (Context.EditorWin != nullptr) return Context.EditorWin->Select();
-  if (MessageBox(LangStr(kLangDeleteMsg), {}, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
+  if (confirm && MessageBox(LangStr(kLangDeleteMsg), {}, mfConfirmation | mfYesButton | mfNoButton) != cmYes)
+    return;
   const int32_t current = Base->GetMsgNum();
   bool failed = false;
   LongCollection kept(10, 10);

@@ -240,7 +240,7 @@ bool ReaderWindow::HandleKey(uint16_t key) {
     case 'd':
       if (area.Total > 0) {
         if (area.MarkedMsgs.Count() > 0) {
-          DeleteMarked();
+          DeleteMarked(true);
         } else {
           DeleteCurrent(true);
         }

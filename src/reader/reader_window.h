@@ -67,7 +67,7 @@ class ReaderWindow : public TWindow {
   void GoLast();
   void Recount();
   void DeleteCurrent(bool confirm);
-  void DeleteMarked();
+  void DeleteMarked(bool confirm);
   void ToggleMark();
 
  private:

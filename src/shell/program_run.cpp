@@ -25,6 +25,8 @@
 #include "setup/startup_config.h"
 #include "setup/tosser_import.h"
 #include "shell/area_hooks.h"
+#include "core/ui/lock_wait_box.h"
+#include "reader/reader_window.h"
 #include "shell/main_application.h"
 #include "shell/shell_state.h"
 #include "tv/button.h"
@@ -73,25 +75,6 @@ class DriverDacPalette : public DacPalette {
   TDriver& driver_;
   TextPalette table_;
 };
-
-// The box that shows while a file lock is awaited, for one wait step.
-void ShowLockWait(const std::string& file) {
-  TProgram* app = TProgram::application;
-  if (app != nullptr) {
-    std::string text = GetLangStr(lngLockWait);
-    if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, file);
-    TRect r(0, 0, 50, 7);
-    r.Move((app->size.x - 50) / 2, (app->size.y - 7) / 2);
-    std::unique_ptr<TDialog> box(MakeMessageBox(r, text, mfInformation));
-    app->Insert(box.get());
-    app->FlushScreen();
-    DefaultLockWait(file);
-    app->Remove(box.get());
-    app->DrawView();
-    return;
-  }
-  DefaultLockWait(file);
-}
 
 // The tosser-directory prompt of the tosser import, built in code.
 std::optional<std::string> AskTosserPath(const std::string& current) {
@@ -145,10 +128,11 @@ void FetchStartTexts() {
 void InstallRunServices() {
   InitClipboard();
   InstallEditHooks();
-  (void)SetLockWaitHandler(&ShowLockWait);
+  InstallLockWaitBox();
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
   Hooks().tosserPathPrompt = &AskTosserPath;
   InstallAreaHooks();
+  InstallReader();
 }
 
 void RemoveRunServices() {
