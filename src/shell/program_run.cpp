@@ -11,6 +11,7 @@
 #include "core/ui/edit_hooks_install.h"
 #include "core/ui/file_browse_button.h"
 #include "core/ui/keycode_input.h"
+#include "core/ui/lock_wait_box.h"
 #include "core/ui/menus.h"
 #include "core/ui/numeric_input.h"
 #include "core/ui/resource.h"
@@ -74,24 +75,6 @@ class DriverDacPalette : public DacPalette {
   TextPalette table_;
 };
 
-// The box that shows while a file lock is awaited, for one wait step.
-void ShowLockWait(const std::string& file) {
-  TProgram* app = TProgram::application;
-  if (app != nullptr) {
-    std::string text = GetLangStr(lngLockWait);
-    if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, file);
-    TRect r(0, 0, 50, 7);
-    r.Move((app->size.x - 50) / 2, (app->size.y - 7) / 2);
-    std::unique_ptr<TDialog> box(MakeMessageBox(r, text, mfInformation));
-    app->Insert(box.get());
-    app->FlushScreen();
-    DefaultLockWait(file);
-    app->Remove(box.get());
-    app->DrawView();
-    return;
-  }
-  DefaultLockWait(file);
-}
 
 // The tosser-directory prompt of the tosser import, built in code.
 std::optional<std::string> AskTosserPath(const std::string& current) {
@@ -145,7 +128,7 @@ void FetchStartTexts() {
 void InstallRunServices() {
   InitClipboard();
   InstallEditHooks();
-  (void)SetLockWaitHandler(&ShowLockWait);
+  InstallLockWaitBox();
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
   Hooks().tosserPathPrompt = &AskTosserPath;
   InstallAreaHooks();
