@@ -142,7 +142,7 @@ std::vector<Message> BlogMessages(const std::string& shared, const std::string& 
     fs::permissions(scratch + "/BLOG-MTW" + ext, fs::perms::owner_read | fs::perms::owner_write);
   CreateEmptyFile(scratch + "/BLOG-MTW.jdt");
   std::unique_ptr<MsgBase> base;
-  if (!OpenMsgBase("J" + scratch + "/BLOG-MTW", base)) return msgs;
+  if (!OpenMsgBase(std::string("J") + scratch + "/BLOG-MTW", base)) return msgs;
   base->SeekMsg(-1);
   for (int i = 1; i <= kBlogMessages && base->MsgFound(); ++i, base->SeekNext()) {
     base->ReadHeader(true);
@@ -205,9 +205,9 @@ std::vector<Message> NetmailMessages(const std::vector<Node>& nodes) {
     Message m;
     m.from = nodes[i].name;
     m.to = kUserName;
-    m.subj = "Netmail " + kAsciiWords[Pick(kAsciiWords.size())];
+    m.subj = std::string("Netmail ") + kAsciiWords[Pick(kAsciiWords.size())];
     m.date = Date(static_cast<int>(i));
-    m.time = "09:" + std::to_string(10 + i);
+    m.time = std::string("09:") + std::to_string(10 + i);
     m.orig = nodes[i].addr;
     m.dest = FidoAddr{2, 5020, 9999, 1};
     m.kludges = {MsgId(m.orig, static_cast<int>(i))};
@@ -244,8 +244,8 @@ int WriteSetup(const std::string& home, const std::vector<DemoArea>& areas) {
   setup.Record.TosserCfgTime = 1;
   setup.Record.InComeFlag = home + "incoming.flg";
   ItemAt<MemberGroup>(*setup.Lists.MemberGroups, 0).UserName = kUserName;
-  setup.LeftPanel.Groups = "*";
-  setup.RightPanel.Groups = "*";
+  setup.LeftPanel.Groups.assign("*");
+  setup.RightPanel.Groups.assign("*");
   for (const DemoArea& a : areas) {
     auto* def = new AreaDef(a.tag, a.path, a.description, a.type, a.group, 0, 1, a.kind, 0, 0);
     if (setup.Lists.AreaDefs->Insert(def) < 0) delete def;
