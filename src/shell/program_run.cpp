@@ -73,23 +73,29 @@ class DriverDacPalette : public DacPalette {
   TextPalette table_;
 };
 
-// The box that shows while a file lock is awaited, for one wait step.
-void ShowLockWait(const std::string& file) {
+// The box that shows while a file lock is awaited, for one wait step: string 184 with
+// the file's name and a Cancel button. Esc or a click on the box gives up the wait
+// (false); other input that comes meanwhile is dropped.
+bool ShowLockWait(const std::string& file, int64_t waitedMs) {
   TProgram* app = TProgram::application;
-  if (app != nullptr) {
-    std::string text = GetLangStr(lngLockWait);
-    if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, file);
-    TRect r(0, 0, 50, 7);
-    r.Move((app->size.x - 50) / 2, (app->size.y - 7) / 2);
-    std::unique_ptr<TDialog> box(MakeMessageBox(r, text, mfInformation));
-    app->Insert(box.get());
-    app->FlushScreen();
-    DefaultLockWait(file);
-    app->Remove(box.get());
-    app->DrawView();
-    return;
+  if (app == nullptr) return DefaultLockWait(file, waitedMs);
+  std::string text = GetLangStr(lngLockWait);
+  if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, file);
+  TRect r(0, 0, 50, 8);
+  r.Move((app->size.x - 50) / 2, (app->size.y - 8) / 2);
+  std::unique_ptr<TDialog> box(MakeMessageBox(r, text, mfInformation | mfCancelButton));
+  app->Insert(box.get());
+  app->FlushScreen();
+  PauseForLock(waitedMs);
+  bool goOn = true;
+  TEvent e;
+  while (goOn && app->Driver().GetEvent(e, 0)) {
+    if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc) goOn = false;
+    if (e.what == evMouseDown && box->ContainsMouse(e)) goOn = false;
   }
-  DefaultLockWait(file);
+  app->Remove(box.get());
+  app->DrawView();
+  return goOn;
 }
 
 // The tosser-directory prompt of the tosser import, built in code.
