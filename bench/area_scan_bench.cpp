@@ -91,7 +91,9 @@ ManyAreas& Many() {
 }
 
 void BM_ScanWarm(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Many().Scan().fromCache);
+  AreaScanResult r;
+  for (auto _ : state) r = Many().Scan();
+  state.counters["fromCache"] = r.fromCache;
 }
 BENCHMARK(BM_ScanWarm)->Unit(benchmark::kMillisecond);
 
@@ -106,7 +108,9 @@ void BM_StatFloor(benchmark::State& state) {
 BENCHMARK(BM_StatFloor)->Unit(benchmark::kMillisecond);
 
 void BM_ScanCold(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Many().Scan(Many().dir + "/none.lst").counted);
+  AreaScanResult r;
+  for (auto _ : state) r = Many().Scan(Many().dir + "/none.lst");
+  state.counters["counted"] = r.counted;
 }
 BENCHMARK(BM_ScanCold)->Unit(benchmark::kMillisecond);
 
@@ -159,6 +163,9 @@ BENCHMARK(BM_ReadIndexFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // The areas are made before any timing starts.
+  velmora::Many();
+  velmora::Big();
   benchmark::RunSpecifiedBenchmarks();
   struct rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);
