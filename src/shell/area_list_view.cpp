@@ -150,7 +150,10 @@ void AreaListView::Draw() {
 
 void AreaListView::SetState(uint16_t aState, bool enable) {
   TListViewer::SetState(aState, enable);
-  if ((aState & sfFocused) && enable && vScrollBar != nullptr) vScrollBar->Show();
+  if ((aState & sfFocused) && enable) {
+    if (vScrollBar != nullptr) vScrollBar->Show();
+    if (gotFocus) gotFocus();
+  }
 }
 
 void AreaListView::OpenFocused(TEvent& event) {

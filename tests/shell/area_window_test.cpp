@@ -136,6 +136,13 @@ TEST_F(AreaWindowTest, TogglePanelsShowsTheRightPanelWithItsRows) {
   EXPECT_TRUE(window->RightShown());
   EXPECT_EQ(GlobalSetup().Record.NumberPanel, 1);
   EXPECT_EQ(window->RightList->Items.Count(), 1);
+  // The focused list shows its scroll bar, the other one's is hidden.
+  window->RightList->Select();
+  EXPECT_FALSE(window->LeftScroll->state & sfVisible);
+  EXPECT_TRUE(window->RightScroll->state & sfVisible);
+  window->LeftList->Select();
+  EXPECT_FALSE(window->RightScroll->state & sfVisible);
+  EXPECT_TRUE(window->LeftScroll->state & sfVisible);
 }
 
 }  // namespace
