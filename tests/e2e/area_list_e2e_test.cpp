@@ -119,7 +119,7 @@ TEST(AreaListE2E, CountsKeysNewMailAndARestart) {
   testing::TempDir scratch;
   const std::string home = scratch / "home";
   std::map<std::string, Counts> counts = MakeDemoHome(home);
-  ASSERT_EQ(counts.size(), 6u);
+  ASSERT_EQ(counts.size(), 7u);
   EXPECT_EQ(counts["DEMO.EMPTY"].total, 0);
   EXPECT_EQ(counts["BLOG-MTW"].total, 300);
 
