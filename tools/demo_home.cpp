@@ -2,9 +2,9 @@
 // and setup writers: a setup file with the areas as own definitions, the built resource
 // files, JAM and *.MSG areas of Cyrillic (CP866) and ASCII echomail, a JAM area with real
 // headers of a public FidoNet area, a netmail area with names and addresses of a real
-// nodelist, personal mail, lastread pointers part way and one empty area. Everything is
-// fixed (seed and dates), so every run makes the same areas. Prints "TAG TOTAL UNREAD"
-// for each area.
+// nodelist, a Hudson board, personal mail, lastread pointers part way and one empty
+// area. Everything is fixed (seed and dates), so every run makes the same areas. Prints
+// "TAG TOTAL UNREAD" for each area.
 //
 //   velmora_demo_home HOME BUILD_DIR SHARED_DIR
 #include <cstdio>
@@ -142,7 +142,7 @@ std::vector<Message> BlogMessages(const std::string& shared, const std::string& 
     fs::permissions(scratch + "/BLOG-MTW" + ext, fs::perms::owner_read | fs::perms::owner_write);
   CreateEmptyFile(scratch + "/BLOG-MTW.jdt");
   std::unique_ptr<MsgBase> base;
-  if (!OpenMsgBase("J" + scratch + "/BLOG-MTW", base)) return msgs;
+  if (!OpenMsgBase(std::string("J") + scratch + "/BLOG-MTW", base)) return msgs;
   base->SeekMsg(-1);
   for (int i = 1; i <= kBlogMessages && base->MsgFound(); ++i, base->SeekNext()) {
     base->ReadHeader(true);
@@ -205,9 +205,9 @@ std::vector<Message> NetmailMessages(const std::vector<Node>& nodes) {
     Message m;
     m.from = nodes[i].name;
     m.to = kUserName;
-    m.subj = "Netmail " + kAsciiWords[Pick(kAsciiWords.size())];
+    m.subj = std::string("Netmail ") + kAsciiWords[Pick(kAsciiWords.size())];
     m.date = Date(static_cast<int>(i));
-    m.time = "09:" + std::to_string(10 + i);
+    m.time = std::string("09:") + std::to_string(10 + i);
     m.orig = nodes[i].addr;
     m.dest = FidoAddr{2, 5020, 9999, 1};
     m.kludges = {MsgId(m.orig, static_cast<int>(i))};
@@ -244,8 +244,8 @@ int WriteSetup(const std::string& home, const std::vector<DemoArea>& areas) {
   setup.Record.TosserCfgTime = 1;
   setup.Record.InComeFlag = home + "incoming.flg";
   ItemAt<MemberGroup>(*setup.Lists.MemberGroups, 0).UserName = kUserName;
-  setup.LeftPanel.Groups = "*";
-  setup.RightPanel.Groups = "*";
+  setup.LeftPanel.Groups.assign("*");
+  setup.RightPanel.Groups.assign("*");
   for (const DemoArea& a : areas) {
     auto* def = new AreaDef(a.tag, a.path, a.description, a.type, a.group, 0, 1, a.kind, 0, 0);
     if (setup.Lists.AreaDefs->Insert(def) < 0) delete def;
@@ -267,6 +267,7 @@ int main(int argc, char** argv) {
   fs::create_directories(home + "jam");
   fs::create_directories(home + "msg/demo");
   fs::create_directories(home + "msg/netmail");
+  fs::create_directories(home + "hudson");
   for (const char* res : {"velmora.lng", "velmora.dlg"})
     fs::copy_file(build + "/" + res, home + res, fs::copy_options::overwrite_existing);
   SetJamUserName(kUserName);
@@ -278,6 +279,8 @@ int main(int argc, char** argv) {
       {"BLOG-MTW", home + "jam/blog-mtw", "Real headers, generated text", kBaseJam, 'B', kKindEcho},
       {"DEMO.MSG", home + "msg/demo/", "Demo echo in *.MSG", kBaseMsgDir, 'C', kKindEcho},
       {"DEMO.EMPTY", home + "jam/demo_empty", "An empty area", kBaseJam, 'C', kKindEcho},
+      {"DEMO.HUDSON", home + "hudson/", "Demo echo in Hudson, board 1", kBaseHudson + 1, 'C',
+       kKindEcho},
   };
   bool ok = WriteMessages(MakeBaseSpec(kBaseMsgDir, areas[0].path),
                           NetmailMessages(NodelistSysops(shared + "/fixtures/nodelist/NODELIST.122", 12)),
@@ -291,6 +294,8 @@ int main(int argc, char** argv) {
   ok = ok && WriteMessages(MakeBaseSpec(kBaseMsgDir, areas[4].path),
                            EchoMessages(kAsciiWords, 15, 4, "Re:"), AreaKind::kEcho);
   ok = ok && WriteMessages(MakeBaseSpec(kBaseJam, areas[5].path), {}, AreaKind::kEcho);
+  ok = ok && WriteMessages(MakeBaseSpec(areas[6].type, areas[6].path),
+                           EchoMessages(kAsciiWords, 20, 0, "Board"), AreaKind::kEcho);
   if (!ok) {
     std::fprintf(stderr, "velmora_demo_home: a demo base could not be written\n");
     return 1;
@@ -298,6 +303,7 @@ int main(int argc, char** argv) {
   SetLastRead(MakeBaseSpec(kBaseJam, areas[1].path), kBaseJam, 10);
   SetLastRead(MakeBaseSpec(kBaseJam, areas[3].path), kBaseJam, 250);
   SetLastRead(MakeBaseSpec(kBaseMsgDir, areas[4].path), kBaseMsgDir, 5);
+  SetLastRead(MakeBaseSpec(areas[6].type, areas[6].path), areas[6].type, 8);
   if (int code = WriteSetup(home, areas); code != 0) {
     std::fprintf(stderr, "velmora_demo_home: velmora.cfg could not be written (%d)\n", code);
     return 1;

@@ -30,6 +30,8 @@ constexpr char kSeparator = '\xB3';
 // Language strings of the two delete confirmations.
 constexpr uint8_t lngDeleteArea = 161;
 constexpr uint8_t lngDeleteMarkedAreas = 162;
+// The area window's title in the window list.
+constexpr uint8_t lngAreaWindowTitle = 178;
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -150,7 +152,10 @@ void AreaListView::Draw() {
 
 void AreaListView::SetState(uint16_t aState, bool enable) {
   TListViewer::SetState(aState, enable);
-  if ((aState & sfFocused) && enable && vScrollBar != nullptr) vScrollBar->Show();
+  if ((aState & sfFocused) && enable) {
+    if (vScrollBar != nullptr) vScrollBar->Show();
+    if (gotFocus) gotFocus();
+  }
 }
 
 void AreaListView::OpenFocused(TEvent& event) {
@@ -336,7 +341,7 @@ bool AreaListView::HandleAreaCommand(TEvent& event) {
   switch (cmd) {
     case cmGetTitle:
       if (event.message.infoPtr != nullptr)
-        *static_cast<std::string*>(event.message.infoPtr) = "Areas";
+        *static_cast<std::string*>(event.message.infoPtr) = GetLangStr(lngAreaWindowTitle);
       break;
     case cmInvertMarks: InvertMarks(); break;
     case cmNextUnreadArea: NextUnreadArea(); break;

@@ -41,6 +41,8 @@ class AreaListView : public TListViewer {
 
   // Called after the focus moved to another row.
   std::function<void()> focusChanged;
+  // Called when the list receives the focus (the other list's scroll bar is hidden).
+  std::function<void()> gotFocus;
   // Called after areas were deleted (the window rebuilds both panels).
   std::function<void()> areasChanged;
 

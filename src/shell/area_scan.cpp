@@ -32,7 +32,11 @@ class ScanDialog : public TDialog {
   void PutEvent(const TEvent& event) override {
     if (event.what & evCommand) stopAsked = true;
   }
-  void ShowTag(const std::string& tag) { status_->SetText(" " + tag.substr(0, kScanTagShown)); }
+  void ShowTag(const std::string& tag) {
+    std::string text(1, ' ');
+    text.append(tag, 0, kScanTagShown);
+    status_->SetText(std::move(text));
+  }
 
   bool stopAsked = false;
 

@@ -44,6 +44,8 @@ AreaWindow::AreaWindow(const TRect& bounds, AreaWindowTexts texts)
   MakePanel(1);
   Layout();
   RebuildBothPanels();
+  LeftList->gotFocus = [this] { RightScroll->Hide(); };
+  RightList->gotFocus = [this] { LeftScroll->Hide(); };
   LeftList->FocusRow(0);
   RightList->FocusRow(0);
   if (GlobalSetup().Record.NumberPanel == 0) TogglePanels();
@@ -185,7 +187,10 @@ void AreaWindow::TogglePanels() {
   GlobalSetup().Record.NumberPanel = show ? 1 : 0;
   Layout();
   LeftList->Select();
-  if (show) RightList->Rebuild(Rules());
+  if (show) {
+    RightScroll->Hide();  // the left list keeps the focus
+    RightList->Rebuild(Rules());
+  }
   Unlock();
   DrawView();
 }

@@ -55,8 +55,8 @@ std::string AreaStatusView::StatusText() const {
   if (area == nullptr) return std::string();
   std::string text = area->Description;
   if (area->Total != kNotCounted)
-    text += " (" + std::to_string(area->UnreadCount) + " " + texts_.ofWord + " " +
-            std::to_string(area->Total) + ")";
+    text.append(" (").append(std::to_string(area->UnreadCount)).append(" ").append(texts_.ofWord)
+        .append(" ").append(std::to_string(area->Total)).append(")");
   return text;
 }
 

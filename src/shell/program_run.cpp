@@ -25,7 +25,6 @@
 #include "setup/startup_config.h"
 #include "setup/tosser_import.h"
 #include "shell/area_hooks.h"
-#include "core/ui/lock_wait_box.h"
 #include "reader/reader_window.h"
 #include "shell/main_application.h"
 #include "shell/shell_state.h"
@@ -75,6 +74,31 @@ class DriverDacPalette : public DacPalette {
   TDriver& driver_;
   TextPalette table_;
 };
+
+// The box that shows while a file lock is awaited, for one wait step: string 184 with
+// the file's name and a Cancel button. Esc or a click on the box gives up the wait
+// (false); other input that comes meanwhile is dropped.
+bool ShowLockWait(const std::string& file, int64_t waitedMs) {
+  TProgram* app = TProgram::application;
+  if (app == nullptr) return DefaultLockWait(file, waitedMs);
+  std::string text = GetLangStr(lngLockWait);
+  if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, file);
+  TRect r(0, 0, 50, 8);
+  r.Move((app->size.x - 50) / 2, (app->size.y - 8) / 2);
+  std::unique_ptr<TDialog> box(MakeMessageBox(r, text, mfInformation | mfCancelButton));
+  app->Insert(box.get());
+  app->FlushScreen();
+  PauseForLock(waitedMs);
+  bool goOn = true;
+  TEvent e;
+  while (goOn && app->Driver().GetEvent(e, 0)) {
+    if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc) goOn = false;
+    if (e.what == evMouseDown && box->ContainsMouse(e)) goOn = false;
+  }
+  app->Remove(box.get());
+  app->DrawView();
+  return goOn;
+}
 
 // The tosser-directory prompt of the tosser import, built in code.
 std::optional<std::string> AskTosserPath(const std::string& current) {
@@ -128,7 +152,7 @@ void FetchStartTexts() {
 void InstallRunServices() {
   InitClipboard();
   InstallEditHooks();
-  InstallLockWaitBox();
+  (void)SetLockWaitHandler(&ShowLockWait);
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
   Hooks().tosserPathPrompt = &AskTosserPath;
   InstallAreaHooks();

@@ -91,7 +91,7 @@ pkt::PktMessage Echo(int i) {
   pkt::PktMessage m;
   m.orig_net = 450, m.orig_node = 10, m.dest_net = 450, m.dest_node = 1;
   m.date_time = "27 Dec 26  12:00:0" + std::to_string(i % 10);
-  m.from = "Tossed Sender", m.to = "All", m.subject = "Tossed " + std::to_string(i);
+  m.from = "Tossed Sender", m.to = "All", m.subject = std::string("Tossed ") + std::to_string(i);
   char id[16];
   std::snprintf(id, sizeof id, "%08x", 0x7a000000u + static_cast<unsigned>(i));
   m.text = pkt::Line("AREA:DEMO.ASCII") + pkt::Kludge(std::string("MSGID: 2:450/10 ") + id) +
@@ -119,7 +119,7 @@ TEST(AreaListE2E, CountsKeysNewMailAndARestart) {
   testing::TempDir scratch;
   const std::string home = scratch / "home";
   std::map<std::string, Counts> counts = MakeDemoHome(home);
-  ASSERT_EQ(counts.size(), 6u);
+  ASSERT_EQ(counts.size(), 7u);
   EXPECT_EQ(counts["DEMO.EMPTY"].total, 0);
   EXPECT_EQ(counts["BLOG-MTW"].total, 300);
 

@@ -11,6 +11,13 @@
 namespace velmora {
 namespace {
 
+// A base spec of a type letter and a path.
+std::string Spec(const char* letter, const std::string& path) {
+  std::string spec(letter);
+  spec.append(path);
+  return spec;
+}
+
 std::vector<std::string> Names(std::vector<std::string> files) {
   for (std::string& f : files) f = std::filesystem::path(f).filename().string();
   std::sort(files.begin(), files.end());
@@ -22,20 +29,20 @@ TEST(MsgBaseOwnFiles, AMsgDirectoryListsItsMessagesAndLastreadOnly) {
   for (const char* f : {"2.msg", "10.MSG", "lastread", "07.msg", "notes.txt"})
     testing::PutFile(dir / f, "x");
   std::filesystem::create_directory(dir / "3.msg");  // a directory, not a message
-  EXPECT_EQ(Names(MsgBaseOwnFiles("F" + dir.path())),
+  EXPECT_EQ(Names(MsgBaseOwnFiles(Spec("F", dir.path()))),
             (std::vector<std::string>{"10.MSG", "2.msg", "lastread"}));
-  EXPECT_EQ(Names(MsgBaseOwnFiles("F" + dir.path() + "/")).size(), 3u);
+  EXPECT_EQ(Names(MsgBaseOwnFiles(Spec("F", dir.path() + "/"))).size(), 3u);
 }
 
 TEST(MsgBaseOwnFiles, JamAndSquishListTheirExistingFilesAndAnEmptyPathNothing) {
   testing::TempDir dir;
   for (const char* f : {"a.jhr", "a.jdt", "a.jdx", "a.jlr", "a.txt", "s.sqd", "s.sqi"})
     testing::PutFile(dir / f, "x");
-  EXPECT_EQ(Names(MsgBaseOwnFiles("J" + dir / "a")),
+  EXPECT_EQ(Names(MsgBaseOwnFiles(Spec("J", dir / "a"))),
             (std::vector<std::string>{"a.jdt", "a.jdx", "a.jhr", "a.jlr"}));
-  EXPECT_EQ(Names(MsgBaseOwnFiles("S" + dir / "s")), (std::vector<std::string>{"s.sqd", "s.sqi"}));
+  EXPECT_EQ(Names(MsgBaseOwnFiles(Spec("S", dir / "s"))), (std::vector<std::string>{"s.sqd", "s.sqi"}));
   for (const char* spec : {"F", "J", "S", "H001", ""}) EXPECT_TRUE(MsgBaseOwnFiles(spec).empty()) << spec;
-  EXPECT_TRUE(MsgBaseOwnFiles("H001" + dir.path()).empty());
+  EXPECT_TRUE(MsgBaseOwnFiles(Spec("H001", dir.path())).empty());
 }
 
 }  // namespace

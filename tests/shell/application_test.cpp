@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/datetime.h"
+#include "core/fileio.h"
 #include "platform/fault_io.h"
 #include "setup/setup_format.h"
 #include "setup/text_config.h"
@@ -368,6 +369,21 @@ TEST(DispatchTest, ToggleLinesAsksTheTerminalForTheOtherHeight) {
   app.HandleEvent(e);
   EXPECT_EQ(home.driver->requestedRows, 50);
   EXPECT_EQ(e.what, evNothing);
+}
+
+TEST(DispatchTest, TheLockWaitBoxNamesTheFileAndEscGivesUp) {
+  ShellHome home;
+  home.Open();
+  InstallRunServices();
+  LockWaitHandler handler = SetLockWaitHandler({});
+  RemoveRunServices();
+  ASSERT_TRUE(handler);
+  EXPECT_TRUE(handler("/fido/msgbase.jhr", 0));  // no key: wait on
+  home.driver->logScreens = true;
+  home.driver->PushKey(kbEsc);
+  EXPECT_FALSE(handler("/fido/msgbase.jhr", 100));  // the screen as the key came
+  EXPECT_NE(home.driver->seen.find("Waiting for the lock on /fido/msgbase.jhr"), std::string::npos);
+  EXPECT_EQ(home.driver->Text().find("Waiting for the lock"), std::string::npos);
 }
 
 // ---- Palette files -------------------------------------------------------------------

@@ -72,9 +72,10 @@ TEST_F(AreaOpenTest, OpenPlacesTheBaseAndCountsWhatFollows) {
   int n = 0;
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = dir / ("a" + std::to_string(n++)) + (c.type == kBaseMsgDir ? "/" : "");
+    std::string path = dir / std::to_string(n++);
+    if (c.type == kBaseMsgDir) path += "/";
     if (c.type == kBaseMsgDir) MakeDirPath(path);
-    AreaItem& area = AddArea(areas, "AREA" + std::to_string(n), c.type, path);
+    AreaItem& area = AddArea(areas, std::string("AREA") + std::to_string(n), c.type, path);
     FillBase(Spec(area), 10);
     for (int d = 2; d <= c.deleteFirst + 1; ++d)
       ASSERT_EQ(EraseFile(path + std::to_string(d) + ".msg"), 0);
@@ -172,7 +173,7 @@ TEST_F(AreaOpenTest, ARecountAskedForDuringOneRunsOnceAfterItNeverNested) {
 
 TEST(AreaBaseSpec, TypesGiveTheirLettersAndHudsonItsBoard) {
   AreaItem a;
-  a.Path = "/x/y";
+  a.Path.assign("/x/y");
   a.BaseType = 37;
   EXPECT_EQ(AreaBaseSpec(a), "H007/x/y");
   a.BaseType = kBaseSquish;

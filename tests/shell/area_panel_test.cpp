@@ -86,7 +86,7 @@ TEST_F(AreaPanelTest, ColourGroupsTakeTheFirstMatchingSlot) {
   PanelRules rules;
   rules.colorSlots = {"", "RU.*", "su.*; ru.*", "", ""};
   PanelSetup panel;
-  panel.Groups = "*";
+  panel.Groups.assign("*");
   PanelItemList rows(1);
   rows.Rebuild(areas, panel, rules);
   EXPECT_EQ(rows.Row(0).ColorGroup, 0);  // OTHER
@@ -96,11 +96,11 @@ TEST_F(AreaPanelTest, ColourGroupsTakeTheFirstMatchingSlot) {
 
 TEST(AreaPanelCells, ColumnTexts) {
   AreaItem a;
-  a.Tag = "ECHO.TEST";
+  a.Tag.assign("ECHO.TEST");
   a.Group = 'A';
   a.Total = 1234;
   a.UnreadCount = 0;
-  a.Description = "Tests";
+  a.Description.assign("Tests");
   a.Changed = 1;
   const CellMarks marks{'*', '+'};
   EXPECT_EQ(PanelCellText('1', 6, a, 1, 1, marks), "ECHO. ");
