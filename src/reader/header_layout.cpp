@@ -58,7 +58,8 @@ std::string TrimLeft(std::string s) { return s.erase(0, std::min(s.find_first_no
 }  // namespace
 
 HeaderLayout ParseLineUnderHeader(std::string_view setting) {
-  const std::string s = " " + std::string(setting);
+  std::string s(1, ' ');
+  s.append(setting);
   HeaderLayout l;
   if (const size_t at = s.find(" 4:"); at != std::string::npos && at + 3 < s.size()) {
     l.fillChar = s[at + 3];
