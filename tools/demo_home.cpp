@@ -2,9 +2,9 @@
 // and setup writers: a setup file with the areas as own definitions, the built resource
 // files, JAM and *.MSG areas of Cyrillic (CP866) and ASCII echomail, a JAM area with real
 // headers of a public FidoNet area, a netmail area with names and addresses of a real
-// nodelist, a Hudson board, personal mail, lastread pointers part way and one empty
-// area. Everything is fixed (seed and dates), so every run makes the same areas. Prints
-// "TAG TOTAL UNREAD" for each area.
+// nodelist, a Hudson board, a copy of a real Squish area, personal mail, lastread
+// pointers part way and one empty area. Everything is fixed (seed and dates), so every run
+// makes the same areas. Prints "TAG TOTAL UNREAD" for each area.
 //
 //   velmora_demo_home HOME BUILD_DIR SHARED_DIR
 #include <cstdio>
@@ -162,6 +162,19 @@ std::vector<Message> BlogMessages(const std::string& shared, const std::string& 
   return msgs;
 }
 
+// A copy of the real Squish area, writable, so that the program may read and answer in it.
+bool CopySquishArea(const std::string& shared, const std::string& path) {
+  const std::string src = shared + "/fixtures/squish-ru-linux-chainik/ru.linux.chainik";
+  std::error_code ec;
+  for (const char* ext : {".sqd", ".sqi", ".sql"}) {
+    if (!fs::exists(src + ext)) continue;  // the lastread file may be missing
+    fs::copy_file(src + ext, path + ext, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    fs::permissions(path + ext, fs::perms::owner_read | fs::perms::owner_write, ec);
+  }
+  return true;
+}
+
 struct Node {
   std::string name;
   FidoAddr addr;
@@ -268,6 +281,7 @@ int main(int argc, char** argv) {
   fs::create_directories(home + "msg/demo");
   fs::create_directories(home + "msg/netmail");
   fs::create_directories(home + "hudson");
+  fs::create_directories(home + "squish");
   for (const char* res : {"velmora.lng", "velmora.dlg"})
     fs::copy_file(build + "/" + res, home + res, fs::copy_options::overwrite_existing);
   SetJamUserName(kUserName);
@@ -281,6 +295,8 @@ int main(int argc, char** argv) {
       {"DEMO.EMPTY", home + "jam/demo_empty", "An empty area", kBaseJam, 'C', kKindEcho},
       {"DEMO.HUDSON", home + "hudson/", "Demo echo in Hudson, board 1", kBaseHudson + 1, 'C',
        kKindEcho},
+      {"RU.LINUX.CHAINIK", home + "squish/ru.linux.chainik", "A real Squish area", kBaseSquish,
+       'B', kKindEcho},
   };
   bool ok = WriteMessages(MakeBaseSpec(kBaseMsgDir, areas[0].path),
                           NetmailMessages(NodelistSysops(shared + "/fixtures/nodelist/NODELIST.122", 12)),
@@ -296,6 +312,7 @@ int main(int argc, char** argv) {
   ok = ok && WriteMessages(MakeBaseSpec(kBaseJam, areas[5].path), {}, AreaKind::kEcho);
   ok = ok && WriteMessages(MakeBaseSpec(areas[6].type, areas[6].path),
                            EchoMessages(kAsciiWords, 20, 0, "Board"), AreaKind::kEcho);
+  ok = ok && CopySquishArea(shared, areas[7].path);
   if (!ok) {
     std::fprintf(stderr, "velmora_demo_home: a demo base could not be written\n");
     return 1;

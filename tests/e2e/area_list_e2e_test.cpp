@@ -119,7 +119,8 @@ TEST(AreaListE2E, CountsKeysNewMailAndARestart) {
   testing::TempDir scratch;
   const std::string home = scratch / "home";
   std::map<std::string, Counts> counts = MakeDemoHome(home);
-  ASSERT_EQ(counts.size(), 7u);
+  ASSERT_EQ(counts.size(), 8u);
+  EXPECT_EQ(counts["RU.LINUX.CHAINIK"].total, 1834);
   EXPECT_EQ(counts["DEMO.EMPTY"].total, 0);
   EXPECT_EQ(counts["BLOG-MTW"].total, 300);
 
@@ -136,7 +137,10 @@ TEST(AreaListE2E, CountsKeysNewMailAndARestart) {
   // The second panel: Tab moves there, it starts on its first row.
   pane.Keys("Tab");
   pane.Keys("End");
-  EXPECT_TRUE(pane.WaitFor("Netmail (12 of 12)")) << pane.Capture();
+  const Counts& last = counts["RU.LINUX.CHAINIK"];  // the last tag in order
+  EXPECT_TRUE(pane.WaitFor(std::string("A real Squish area (") + std::to_string(last.unread) +
+                           " of " + std::to_string(last.total) + ")"))
+      << pane.Capture();
 
   // New mail while the program runs: the tosser writes it, then touches the flag file.
   CrashmailRig rig(scratch / "rig");
