@@ -18,6 +18,7 @@
 #include "core/textlines.h"
 #include "msgbase/area_link.h"
 #include "msgbase/msgbase.h"
+#include "reader/msg_header_info.h"
 #include "setup/area_list.h"
 #include "setup/setup_items.h"
 #include "tv/base/collection.h"
@@ -66,6 +67,9 @@ struct AreaContext {
   std::unique_ptr<AreaItemLink> Link;
   std::string TemplateSection;
   int32_t EditMsgNum = 0;
+  // The shown (or composed) message's header, and the header of the message answered.
+  MsgHeaderInfo Header;
+  MsgHeaderInfo OrigHeader;
   // The reader's remembered position; 32 bits, so that it holds any message count.
   uint32_t Bookmark = 0;
   std::unique_ptr<TStringCollection> KludgeLines;

@@ -25,6 +25,7 @@
 #include "setup/startup_config.h"
 #include "setup/tosser_import.h"
 #include "shell/area_hooks.h"
+#include "reader/reader_window.h"
 #include "shell/main_application.h"
 #include "shell/shell_state.h"
 #include "tv/button.h"
@@ -155,6 +156,7 @@ void InstallRunServices() {
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
   Hooks().tosserPathPrompt = &AskTosserPath;
   InstallAreaHooks();
+  InstallReader();
 }
 
 void RemoveRunServices() {
