@@ -29,7 +29,7 @@ class TScrollBar : public TView {
   void HandleEvent(TEvent& event) override;
   const TPalette* GetPalette() const override;
 
-  void SetParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep);
+  virtual void SetParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep);
   void SetRange(int aMin, int aMax) { SetParams(value, aMin, aMax, pgStep, arStep); }
   void SetStep(int aPgStep, int aArStep) { SetParams(value, minVal, maxVal, aPgStep, aArStep); }
   void SetValue(int aValue) { SetParams(aValue, minVal, maxVal, pgStep, arStep); }
