@@ -181,6 +181,11 @@ bool FileRecord::Sync() {
   return LastIoError == kDosOk;
 }
 
+bool FileRecord::StillNamed() const {
+  const std::optional<FileIdentity> held = IdentityOfDescriptor(fd_);
+  return held && IdentityOfPath(ResolveExistingPath(name_)) == held;
+}
+
 bool FileRecord::Close() {
   if (fd_ < 0) return true;
   LastIoError = DosCode(CurrentFileIo().Close(std::exchange(fd_, -1)));

@@ -80,10 +80,15 @@ class FileRecord {
   // Contention with another program's lock is kDosLockViolation.
   [[nodiscard]] int LockRegion(std::uint32_t offset, std::uint32_t length);
   [[nodiscard]] int UnlockRegion(std::uint32_t offset, std::uint32_t length);
-  // Locks, waiting for as long as another program holds the region: at each refusal
-  // the lock-wait handler runs (it shows the box; the default pauses) and the lock is
-  // tried again. Any error other than contention is returned at once.
+  // Locks, waiting while another program holds the region: at each refusal the
+  // lock-wait handler runs (the UI's shows the box with a Cancel; the default pauses)
+  // and the lock is tried again, until the handler gives up: the result is then
+  // kDosLockViolation and nothing is locked. Any other error is returned at once.
   [[nodiscard]] int LockRegionWait(std::uint32_t offset, std::uint32_t length);
+
+  // True while the assigned name still names the open file; false when another program
+  // replaced it (a rename over it) or removed it, or when no file is open.
+  bool StillNamed() const;
 
   const std::string& FileNameOf() const { return name_; }
   int handle() const { return fd_; }
@@ -105,13 +110,20 @@ class FileRecord {
 [[nodiscard]] int DosLockRegion(int handle, std::uint32_t offset, std::uint32_t length);
 [[nodiscard]] int DosUnlockRegion(int handle, std::uint32_t offset, std::uint32_t length);
 
-// Runs while LockRegionWait waits, once per refused attempt, with the file's name. The
-// program's UI installs one that shows the "waiting for lock" box; the default pauses
-// for a tenth of a second.
-using LockWaitHandler = std::function<void(const std::string& file_name)>;
+// Runs while LockRegionWait waits, once per refused attempt, with the file's name and
+// the milliseconds waited so far; it returns true to try again, false to give up. The
+// program's UI installs one that shows the "waiting for lock" box with a Cancel; the
+// default pauses a little (longer the longer it waits, at most a tenth of a second)
+// and gives up after kDefaultLockWaitMs, so that no test and no tool waits for ever on
+// a program that never unlocks.
+using LockWaitHandler = std::function<bool(const std::string& file_name, std::int64_t waited_ms)>;
+inline constexpr std::int64_t kDefaultLockWaitMs = 30000;
 // Installs a handler (an empty one restores the default) and returns the one before.
 LockWaitHandler SetLockWaitHandler(LockWaitHandler handler);
-void DefaultLockWait(const std::string& file_name);
+bool DefaultLockWait(const std::string& file_name, std::int64_t waited_ms);
+// The pause of the default handler alone (for handlers that decide on giving up
+// themselves).
+void PauseForLock(std::int64_t waited_ms);
 
 // Whole-file operations on a named file: open, transfer, close. 0, kFileMissing (reads
 // of a missing file), kNoWorkBuffer (ExtendFile) or the DOS code of the failed step.
@@ -140,14 +152,19 @@ bool PathExists(std::string_view name);
 // Makes every missing directory of the path, outermost first; true when the whole path
 // is a directory afterwards.
 bool MakeDirPath(std::string_view path);
-// Creates a new empty file of eight random letters ('b' to 'x') in `dir` and returns its
-// full name; the name is taken with O_EXCL, so it is never handed out twice. Empty after
-// kUniqueNameTries names that all exist (or when the directory refuses the create).
+// Creates a new empty file of `prefix` and eight random letters ('b' to 'x') in `dir`
+// and returns its full name; the name is taken with O_EXCL, so it is never handed out
+// twice. Empty after kUniqueNameTries names that all exist (or when the directory
+// refuses the create).
 inline constexpr int kUniqueNameTries = 1000;
-std::string UniqueTempName(std::string_view dir);
+std::string UniqueTempName(std::string_view dir, std::string_view prefix = {});
 // The part after the last '\', '/' or ':' (a NUL also ends the directory part), at most
 // 64 characters; the whole text when there is none.
 std::string JustFileName(std::string_view path);
+
+// Makes the names created, renamed or removed in `dir` durable (fsync of the directory);
+// failures change nothing for the caller.
+void SyncDirectory(const std::string& dir);
 
 // Erases a file; 0 or the DOS code.
 [[nodiscard]] int EraseFile(std::string_view name);

@@ -1,9 +1,11 @@
 // Region locks between programs and the wait for a region that someone else holds.
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <utility>
 
 #include "core/fileio.h"
+#include "platform/clock.h"
 #include "platform/file_io.h"
 
 namespace velmora {
@@ -40,12 +42,13 @@ int FileRecord::UnlockRegion(std::uint32_t offset, std::uint32_t length) {
 }
 
 int FileRecord::LockRegionWait(std::uint32_t offset, std::uint32_t length) {
+  const std::int64_t start = MonotonicMilliseconds();
   for (;;) {
     const int r = LockRegion(offset, length);
     if (r != kDosLockViolation) return r;
     // Copied, so that a handler may install another one while it runs.
     LockWaitHandler wait = Handler();
-    wait(name_);
+    if (!wait(name_, MonotonicMilliseconds() - start)) return kDosLockViolation;
   }
 }
 
@@ -54,10 +57,19 @@ LockWaitHandler SetLockWaitHandler(LockWaitHandler handler) {
   return std::exchange(Handler(), std::move(handler));
 }
 
-void DefaultLockWait(const std::string& /*file_name*/) {
-  struct timespec pause {0, 100 * 1000 * 1000};
+// A short wait first (a lock is usually held for a moment only), growing to a tenth of
+// a second.
+void PauseForLock(std::int64_t waited_ms) {
+  const std::int64_t ms = std::clamp<std::int64_t>(waited_ms / 4, 1, 100);
+  struct timespec pause {0, static_cast<long>(ms * 1000 * 1000)};
   while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
   }
+}
+
+bool DefaultLockWait(const std::string& /*file_name*/, std::int64_t waited_ms) {
+  if (waited_ms >= kDefaultLockWaitMs) return false;
+  PauseForLock(waited_ms);
+  return true;
 }
 
 }  // namespace velmora

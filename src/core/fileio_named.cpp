@@ -37,15 +37,14 @@ int DosCode(int result) { return result < 0 ? DosErrorFromErrno(-result) : kDosO
 
 std::string ResolvedNative(std::string_view name) { return ResolveExistingPath(name); }
 
-// Makes a rename in `dir` durable; failures change nothing for the caller.
+}  // namespace
+
 void SyncDirectory(const std::string& dir) {
   const int fd = CurrentFileIo().Open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY, 0);
   if (fd < 0) return;
   (void)CurrentFileIo().Sync(fd);
   (void)CurrentFileIo().Close(fd);
 }
-
-}  // namespace
 
 int ReadFileBlockAt(std::string_view name, void* dest, std::size_t count, std::int64_t position) {
   if (!FileExists(name)) return kFileMissing;
@@ -134,13 +133,14 @@ bool MakeDirPath(std::string_view path) {
   return is_dir();
 }
 
-std::string UniqueTempName(std::string_view dir) {
+std::string UniqueTempName(std::string_view dir, std::string_view prefix_name) {
   std::string prefix = ResolvedNative(dir);   // the directory whatever its case
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   static std::mt19937 rng{std::random_device{}()};
   std::uniform_int_distribution<int> letter(0, 22);
   for (int attempt = 0; attempt < kUniqueNameTries; ++attempt) {
     std::string name = prefix;
+    name += prefix_name;
     for (int i = 0; i < 8; ++i) name += static_cast<char>('b' + letter(rng));
     if (FileExists(name)) continue;   // also a case variant counts as taken
     const int fd = CurrentFileIo().Open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);

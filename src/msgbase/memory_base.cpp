@@ -68,13 +68,14 @@ MsgBaseCode MemoryBase::SaveNewMsg() {
   return kMsgBaseOk;
 }
 
-void MemoryBase::RewriteMsg() {
+MsgBaseCode MemoryBase::RewriteMsg() {
   auto it = msgs_.find(cur_);
-  if (it == msgs_.end()) return;
+  if (it == msgs_.end()) return kMsgBaseNoMsgFile;
   MemoryMsg msg = header_;
   msg.num = cur_;
   msg.text = composed_;
   it->second = std::move(msg);
+  return kMsgBaseOk;
 }
 
 char MemoryBase::GetChar() {
@@ -170,30 +171,35 @@ void MemoryBase::FindNextTo() {
 
 int32_t MemoryBase::GetHighMsgNum() { return msgs_.empty() ? 0 : msgs_.rbegin()->first; }
 
-void MemoryBase::WriteHeader() {
+MsgBaseCode MemoryBase::WriteHeader() {
   auto it = msgs_.find(cur_);
-  if (it == msgs_.end()) return;
+  if (it == msgs_.end()) return kMsgBaseNoMsgFile;
   std::string text = std::move(it->second.text);
   it->second = header_;
   it->second.num = cur_;
   it->second.text = std::move(text);
+  return kMsgBaseOk;
 }
 
-void MemoryBase::DeleteMsg() {
+MsgBaseCode MemoryBase::DeleteMsg() {
   auto it = msgs_.find(cur_);
-  if (it != msgs_.end()) it->second.deleted = true;
+  if (it == msgs_.end()) return kMsgBaseNoMsgFile;
+  it->second.deleted = true;
+  return kMsgBaseOk;
 }
 
-int32_t MemoryBase::GetMsgCount(bool) { return static_cast<int32_t>(Numbers().size()); }
+int32_t MemoryBase::GetMsgCount(bool) {
+  return stored_count_ >= 0 ? stored_count_ : static_cast<int32_t>(Numbers().size());
+}
 
 int32_t MemoryBase::ReadLastRead(int32_t key) {
   auto it = lastread_.find(key);
   return it == lastread_.end() ? 0 : it->second;
 }
 
-void MemoryBase::MarkRead(bool save) {
+MsgBaseCode MemoryBase::MarkRead(bool save) {
   header_.read = true;
-  if (save) WriteHeader();
+  return save ? WriteHeader() : kMsgBaseOk;
 }
 
 bool MemoryBase::SortMsgs(uint8_t mode) {

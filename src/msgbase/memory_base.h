@@ -70,6 +70,9 @@ class MemoryBase : public MsgBase {
   void SetWrapPolicy(const WrapPolicy& policy) { policy_ = policy; }
   void SetExists(bool exists) { exists_ = exists; }
   void SetOpenCode(MsgBaseCode code) { open_code_ = code; }
+  // A stored message count as a tosser may leave it (GetMsgCount returns it); a
+  // negative value gives the count of the messages again.
+  void SetStoredCount(int32_t count) { stored_count_ = count; }
   const std::string& path() const { return path_; }
   int create_calls() const { return create_calls_; }
   int open_calls() const { return open_calls_; }
@@ -145,17 +148,20 @@ class MemoryBase : public MsgBase {
   int32_t GetHighMsgNum() override;
   void SetAreaKind(AreaKind kind) override { area_kind_ = kind; }
   int32_t GetBoard() override { return 0; }
-  void WriteHeader() override;
-  void DeleteMsg() override;
+  [[nodiscard]] MsgBaseCode WriteHeader() override;
+  [[nodiscard]] MsgBaseCode DeleteMsg() override;
   void SetExportPending(bool on) override { SetAttr(kMemExportPending, on); }
   int32_t GetMsgCount(bool rescan) override;
   int32_t ReadLastRead(int32_t key) override;
-  void WriteLastRead(int32_t msg_num, int32_t key) override { lastread_[key] = msg_num; }
+  [[nodiscard]] MsgBaseCode WriteLastRead(int32_t msg_num, int32_t key) override {
+    lastread_[key] = msg_num;
+    return kMsgBaseOk;
+  }
   int32_t GetTextPos() override { return static_cast<int32_t>(cursor_.Tell()); }
   void SetTextPos(int32_t pos) override { cursor_.SeekTo(static_cast<uint64_t>(pos)); }
   bool IsRead() override { return header_.read; }
-  void MarkRead(bool save) override;
-  void RewriteMsg() override;
+  [[nodiscard]] MsgBaseCode MarkRead(bool save) override;
+  [[nodiscard]] MsgBaseCode RewriteMsg() override;
   bool SortMsgs(uint8_t mode) override;
 
  protected:
@@ -188,6 +194,7 @@ class MemoryBase : public MsgBase {
   std::string path_;
   bool exists_ = true;
   MsgBaseCode open_code_ = kMsgBaseOk;
+  int32_t stored_count_ = -1;
   int create_calls_ = 0;
   int open_calls_ = 0;
 };

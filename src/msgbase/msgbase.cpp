@@ -136,25 +136,17 @@ std::vector<uint32_t> MsgBase::PersonalHashes() {
   return hashes;
 }
 
+// Counted by walking the messages after last_read, as SeekNext sees them: never from a
+// stored counter (GetMsgCount), which tossers leave wrong, so that the count shown is
+// the number of messages the reader will step through.
 int32_t MsgBase::CountUnread(int32_t last_read, LongCollection* personal) {
-  SeekMsg(1);
-  const int32_t first = GetMsgNum();
   SeekMsg(last_read);
   const bool beyond = GetMsgNum() != last_read;  // the seek landed after last_read
-  int32_t n = 0;
-  const bool lower_half = last_read < first ||
-      2 * (int64_t{last_read} - first) < int64_t{GetHighMsgNum()} - first;
-  if (personal == nullptr && lower_half) {
-    // Cheaper to count the messages up to last_read and subtract.
-    for (n = beyond ? -1 : 0; MsgFound(); SeekPrev()) ++n;
-    n = GetMsgCount(false) - n;
-  } else {
-    const std::vector<uint32_t> hashes =
-        personal ? PersonalHashes() : std::vector<uint32_t>();
-    for (n = beyond ? 0 : -1; MsgFound(); SeekNext()) {
-      if (!hashes.empty() && IsToAnyOf(hashes)) personal->InsertLong(GetMsgNum());
-      ++n;
-    }
+  const std::vector<uint32_t> hashes = personal ? PersonalHashes() : std::vector<uint32_t>();
+  int32_t n = beyond ? 0 : -1;
+  for (; MsgFound(); SeekNext()) {
+    if (!hashes.empty() && IsToAnyOf(hashes)) personal->InsertLong(GetMsgNum());
+    ++n;
   }
   return std::max(n, 0);
 }

@@ -121,7 +121,9 @@ class MsgBase {
   //   [J] turns the known kludges into header subfields.
   virtual void PutKludge(const std::string& s);
   // 33 Stores the composed message after the highest one; its number is then
-  //   GetHighMsgNum.
+  //   GetHighMsgNum. kMsgBaseStoredCountersFailed: the message is stored (GetMsgNum is
+  //   its number) but the base's counters or its lock could not be written or released
+  //   afterwards; the caller treats it as saved and warns (a retry would store it twice).
   [[nodiscard]] virtual MsgBaseCode SaveNewMsg() = 0;
   // 34 Next character of the current text; 0 when it is exhausted.
   virtual char GetChar() = 0;
@@ -237,18 +239,20 @@ class MsgBase {
   virtual void SetAreaKind(AreaKind kind) = 0;
   // 91 [H] the board number; 0 in the other formats.
   virtual int32_t GetBoard() = 0;
-  // 92 Writes the header of the current message back in place.
-  virtual void WriteHeader() = 0;
-  // 93 Deletes the current message.
-  virtual void DeleteMsg() = 0;
+  // 92 Writes the header of the current message back in place: 0 or why nothing was
+  //   written (kMsgBaseReadOnly on a base opened read-only).
+  [[nodiscard]] virtual MsgBaseCode WriteHeader() = 0;
+  // 93 Deletes the current message: 0 or why it is still there.
+  [[nodiscard]] virtual MsgBaseCode DeleteMsg() = 0;
   // 94 Marks the composed message for export. Shared default does nothing [J, F].
   virtual void SetExportPending(bool on);
-  // 95 Number of messages in the base [F: rescans the directory when rescan].
+  // 95 Number of messages in the base, as a walk over them finds it: a stored counter
+  //   only where it agrees with the walk [J]. [F: rescans the directory when rescan].
   virtual int32_t GetMsgCount(bool rescan) = 0;
   // 96 The user's lastread message number, 0 when there is none.
   virtual int32_t ReadLastRead(int32_t key) = 0;
-  // 97 Stores it.
-  virtual void WriteLastRead(int32_t msg_num, int32_t key) = 0;
+  // 97 Stores it: 0 or why the stored pointer is unchanged.
+  [[nodiscard]] virtual MsgBaseCode WriteLastRead(int32_t msg_num, int32_t key) = 0;
   // 98 Shared default: GetMsgNum [H, J, F].
   virtual int32_t GetMsgIndex();
   // 99, 100 Opaque read position inside the current text.
@@ -257,18 +261,22 @@ class MsgBase {
   // 101 Number of the last existing message, 0 when there is none; the base stays
   //   there (shared body).
   virtual int32_t GetLastMsgNum();
-  // 102 Number of existing messages above last_read; when personal is not null it
-  //   receives the numbers of unread messages addressed to one of the area's user names
-  //   (the lastread message itself included). Shared body [H, J, S]; [F] its own.
-  //   Follows an active view order: callers drop it first.
+  // 102 Number of existing messages above last_read, counted by the walk that SeekNext
+  //   makes (never from a stored counter); when personal is not null it receives the
+  //   numbers of unread messages addressed to one of the area's user names (the
+  //   lastread message itself included). Shared body [H, J, S]; [F] its own. Follows
+  //   an active view order: callers drop it first.
   virtual int32_t CountUnread(int32_t last_read, LongCollection* personal);
   // 103 The read mark of the current message is set.
   virtual bool IsRead() = 0;
-  // 104 Sets the read mark; WriteHeader follows at once when save.
-  virtual void MarkRead(bool save) = 0;
-  // 105 Stores the composed message in place of the current one, keeping its number.
-  virtual void RewriteMsg() = 0;
-  // 106 Sorts and renumbers the whole base (sortkeys.h). Shared default false [H].
+  // 104 Sets the read mark; WriteHeader follows at once when save, and its code is the
+  //   result (0 without save, unless the base is read-only).
+  [[nodiscard]] virtual MsgBaseCode MarkRead(bool save) = 0;
+  // 105 Stores the composed message in place of the current one, keeping its number:
+  //   0, or why the stored message is still the one before the edit.
+  [[nodiscard]] virtual MsgBaseCode RewriteMsg() = 0;
+  // 106 Sorts and renumbers the whole base (sortkeys.h); false leaves it as it was (also
+  //   on a base opened read-only). Shared default false [H].
   virtual bool SortMsgs(uint8_t mode);
 
   // Character sets (text_settings.h names the three sets).

@@ -41,4 +41,20 @@ inline constexpr MsgBaseCode kMsgBaseComposeOpenFailed = 1002;
 // Hudson Open: only some of the five files exist, or their sizes disagree.
 inline constexpr MsgBaseCode kMsgBasePartial = 5000;
 
+// SaveNewMsg: the message is stored and has its number, but writing the base's counters
+// back or releasing its lock failed. Saved, with a warning; never store it again.
+inline constexpr MsgBaseCode kMsgBaseStoredCountersFailed = 5001;
+// Any write (save, rewrite, header, read mark, lastread, delete) on a base whose files
+// could be opened for reading only: nothing was written. The DOS "write protected".
+inline constexpr MsgBaseCode kMsgBaseReadOnly = 19;
+
+// True when a DOS code says the file system will not let us write (access denied,
+// write protected): a base whose files answer so is read, never written.
+inline constexpr bool IsWriteRefused(int dos_code) { return dos_code == 5 || dos_code == 19; }
+
+// True when SaveNewMsg's result means the message is in the base.
+inline constexpr bool MsgStored(MsgBaseCode code) {
+  return code == kMsgBaseOk || code == kMsgBaseStoredCountersFailed;
+}
+
 }  // namespace velmora

@@ -126,7 +126,8 @@ bool BuildSubjectOrder(MsgBase& base) {
   base.ViewOrderActive = true;
   const int32_t first_entry = base.ViewOrder.Entries.front();
   base.SeekMsg(first_entry);
-  base.WriteLastRead(first_entry, key);
+  // A base that cannot store the pointer (read-only) still reads in this order.
+  (void)base.WriteLastRead(first_entry, key);
   return true;
 }
 

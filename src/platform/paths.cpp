@@ -89,6 +89,26 @@ std::optional<PathInfo> StatPath(const std::string& path) {
   return info;
 }
 
+namespace {
+FileIdentity IdentityOf(const struct stat& st) {
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+}  // namespace
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return IdentityOf(st);
+}
+
+std::optional<FileIdentity> IdentityOfDescriptor(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+  return IdentityOf(st);
+}
+
+bool MayWrite(const std::string& path) { return !path.empty() && ::access(path.c_str(), W_OK) == 0; }
+
 int SetPermissions(const std::string& path, unsigned mode) {
   return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : -errno;
 }

@@ -38,6 +38,22 @@ struct PathInfo {
 // names nothing.
 std::optional<PathInfo> StatPath(const std::string& path);
 
+// What tells one file from another whatever its name: the device and inode numbers. A
+// file replaced by a rename has another identity under the same name.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file a path names now (following links) or of an open descriptor;
+// nothing when there is none.
+std::optional<FileIdentity> IdentityOfPath(const std::string& path);
+std::optional<FileIdentity> IdentityOfDescriptor(int fd);
+
+// True when this process may create and remove names in the directory, or write the
+// file (access W_OK).
+bool MayWrite(const std::string& path);
+
 // chmod(path, mode); 0 or the negated errno.
 int SetPermissions(const std::string& path, unsigned mode);
 

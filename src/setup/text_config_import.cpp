@@ -29,7 +29,6 @@ constexpr size_t kSlotsPerList = 5;
 constexpr size_t kMaxPanelFields = 4;
 constexpr int32_t kMaxHudsonBoard = 200;
 constexpr size_t kColorContinuationLines = 2;
-constexpr size_t kTextLen255 = 255;
 
 // AddressMacro and RobotName field widths.
 constexpr size_t kMacroShortNameLen = 10;
@@ -276,7 +275,9 @@ class TextImporter {
 
   void ApplyUsers() {
     TCollection& users = *s_.Lists.Users;
-    for (const auto& [name, number] : pending_users_) {
+    for (const auto& pending : pending_users_) {
+      const std::string& name = pending.first;  // a plain name: lambdas capture it
+      const auto number = pending.second;
       if (FindItem<NumberedString>(users, [&](const NumberedString& u) { return u.Text == name; })) continue;
       auto it = file_group_ids_.find(number);
       Append(users, new NumberedString(name, it != file_group_ids_.end() ? it->second : number));

@@ -341,6 +341,16 @@ TEST(NameTest, UniqueTempNameCreatesADistinctFileEachTime) {
   }
 }
 
+TEST(NameTest, UniqueTempNameCanStartWithAPrefix) {
+  TempDir dir;
+  const std::string name = UniqueTempName(dir.path(), "velmora-compose-");
+  const std::string leaf = name.substr(dir.path().size() + 1);
+  ASSERT_EQ(leaf.size(), 16u + 8u) << name;
+  EXPECT_EQ(leaf.substr(0, 16), "velmora-compose-");
+  for (char c : leaf.substr(16)) EXPECT_TRUE(c >= 'b' && c <= 'x') << leaf;
+  EXPECT_EQ(GetFileSize(name), 0);
+}
+
 TEST(NameTest, UniqueTempNameWithoutDirectoryIsInTheCurrentOne) {
   TempDir dir;
   const std::string before = std::filesystem::current_path().string();
@@ -501,9 +511,10 @@ TEST(RegionLockTest, WaitsWhileAnotherProcessHoldsTheRegion) {
   EXPECT_EQ(f.UnlockRegion(1, 10), 0);
   int waits = 0;
   std::string shown;
-  ScopedLockWait wait([&](const std::string& name) {
+  ScopedLockWait wait([&](const std::string& name, std::int64_t) {
     shown = name;
     if (++waits == 3) holder.Release();
+    return true;
   });
   EXPECT_EQ(f.LockRegionWait(0, 1), 0);
   EXPECT_EQ(waits, 3);
@@ -511,11 +522,40 @@ TEST(RegionLockTest, WaitsWhileAnotherProcessHoldsTheRegion) {
   EXPECT_EQ(f.UnlockRegion(0, 1), 0);
 }
 
+// A program that never unlocks: the handler's Cancel ends the wait with the contention
+// code and leaves nothing locked; the default handler gives up after its bound.
+TEST(RegionLockTest, AWaitThatIsCancelledEndsWithTheContentionCode) {
+  TempDir dir;
+  PutFile(dir / "base.jhr", std::string(1024, '\0'));
+  LockHolder holder(dir / "base.jhr", 0, 1);
+  ASSERT_TRUE(holder.locked());
+  FileRecord f;
+  ASSERT_TRUE(f.AssignChecked(dir / "base.jhr"));
+  ASSERT_TRUE(f.RetryReset(OpenMode::kReadWrite));
+  int waits = 0;
+  std::int64_t last_waited = -1;
+  bool times_grow = true;
+  ScopedLockWait wait([&](const std::string&, std::int64_t waited) {
+    times_grow = times_grow && waited >= last_waited;
+    last_waited = waited;
+    PauseForLock(waited);
+    return ++waits < 5;  // Cancel on the fifth box
+  });
+  EXPECT_EQ(f.LockRegionWait(0, 1), kDosLockViolation);
+  EXPECT_EQ(waits, 5);
+  EXPECT_TRUE(times_grow);
+  holder.Release();
+  EXPECT_EQ(f.LockRegion(0, 1), 0);  // it had not taken the lock
+  EXPECT_EQ(f.UnlockRegion(0, 1), 0);
+  EXPECT_TRUE(DefaultLockWait("x", 0));
+  EXPECT_FALSE(DefaultLockWait("x", kDefaultLockWaitMs));
+}
+
 TEST(RegionLockTest, AnErrorThatIsNotContentionReturnsAtOnce) {
   TempDir dir;
   PutFile(dir / "base.sqd", "x");
   int waits = 0;
-  ScopedLockWait wait([&](const std::string&) { ++waits; });
+  ScopedLockWait wait([&](const std::string&, std::int64_t) { return ++waits > 0; });
   FileRecord f;
   ASSERT_TRUE(f.AssignChecked(dir / "base.sqd"));
   ASSERT_TRUE(f.RetryReset(OpenMode::kReadOnly));

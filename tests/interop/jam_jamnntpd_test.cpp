@@ -54,7 +54,7 @@ std::string WriteOurBase(const TempDir& dir) {
   b.SeekMsg(1);
   b.ReadHeader(true);
   b.SetReplyFirst(2);
-  b.WriteHeader();
+  EXPECT_EQ(b.WriteHeader(), 0);
   EXPECT_EQ(b.last_error(), 0);
   EXPECT_EQ(b.Close(), 0);
   return base;
@@ -158,11 +158,11 @@ TEST(JamPeer, NewsServerSeesRewrittenAndDeletedMessages) {
   b.SeekMsg(1);
   b.ReadHeader(false);
   Compose(b, "Ivan Petrov", "All", "One, edited with a longer subject", {}, "Edited text\r");
-  b.RewriteMsg();
+  EXPECT_EQ(b.RewriteMsg(), 0);
   ASSERT_EQ(b.last_error(), 0);
   b.SeekMsg(2);
   b.ReadHeader(true);
-  b.DeleteMsg();
+  EXPECT_EQ(b.DeleteMsg(), 0);
   ASSERT_EQ(b.last_error(), 0);
   ASSERT_EQ(b.Close(), 0);
 

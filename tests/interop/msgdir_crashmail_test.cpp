@@ -58,6 +58,17 @@ pkt::PktMessage NetmailFromPoint() {
   return m;
 }
 
+// A netmail from a point in another zone: only its INTL and FMPT lines say so.
+pkt::PktMessage NetmailFromOtherZone() {
+  pkt::PktMessage m;
+  m.orig_net = 234, m.orig_node = 5, m.dest_net = 450, m.dest_node = 1;
+  m.date_time = "23 Dec 26  09:10:00";
+  m.from = "Far Away", m.to = kSysop, m.subject = "From zone 1";
+  m.text = Kludge("INTL 2:450/1 1:234/5") + Kludge("FMPT 3") +
+           Kludge("MSGID: 1:234/5.3 0badcafe") + Line("Hello across zones");
+  return m;
+}
+
 // The packet tool itself: what it writes it reads back, and a packet cut anywhere is
 // reported, never read past its end.
 TEST(PacketTool, RoundTripsAndRejectsEveryCutPacket) {
@@ -116,10 +127,11 @@ std::vector<std::string> TextLines(MsgBase& b) {
 }
 
 // Read direction: crashmail tosses a packet of our writer (echomail and netmail from a
-// point, CP866 names and text, MSGID/REPLY/CHRS) and every message reads back whole.
+// point, CP866 names and text, MSGID/REPLY/CHRS) and every message reads back whole,
+// the netmail with the point and zone its kludges give, so that a reply goes there.
 TEST_F(MsgDirCrashmail, MessagesItTossesReadBackWhole) {
   pkt::Packet p = pkt::MakePacket(CrashmailRig::kUplink, CrashmailRig::kOwnAka);
-  p.messages = {EchoFromPoint(), NetmailFromPoint()};
+  p.messages = {EchoFromPoint(), NetmailFromPoint(), NetmailFromOtherZone()};
   ASSERT_TRUE(rig_.Drop(p));
   ASSERT_EQ(rig_.Toss(), 0) << rig_.Output();
   ASSERT_TRUE(CrashmailRig::FilesIn(rig_.inbound()).empty()) << rig_.Output();
@@ -141,7 +153,7 @@ TEST_F(MsgDirCrashmail, MessagesItTossesReadBackWhole) {
                                       "\x01PATH: 450/10 1"}));
 
   auto net = OpenArea(dir_ / "netmail");
-  ASSERT_EQ(net->GetMsgCount(false), 1);
+  ASSERT_EQ(net->GetMsgCount(false), 2);
   net->SeekMsg(-1);
   net->ReadHeader(false);
   EXPECT_EQ(net->GetFrom(), kIvan);
@@ -153,7 +165,7 @@ TEST_F(MsgDirCrashmail, MessagesItTossesReadBackWhole) {
   FidoAddr orig, dest;
   net->GetOrig(orig);
   net->GetDest(dest);
-  EXPECT_EQ(orig, (FidoAddr{2, 450, 10, 0}));
+  EXPECT_EQ(orig, (FidoAddr{2, 450, 10, 7}));  // the point of FMPT, not its boss node
   EXPECT_EQ(dest, (FidoAddr{2, 450, 1, 0}));
   const std::vector<std::string> lines = TextLines(*net);
   const std::vector<std::string> expect = {"\x01INTL 2:450/1 2:450/10", "\x01" "FMPT 7",
@@ -161,6 +173,15 @@ TEST_F(MsgDirCrashmail, MessagesItTossesReadBackWhole) {
                                            "\x01" "CHRS: CP866 2", kRussianLine, "Bye"};
   ASSERT_GE(lines.size(), expect.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expect.size()), expect);
+
+  net->SeekNext();
+  ASSERT_TRUE(net->MsgFound());
+  net->ReadHeader(true);
+  EXPECT_EQ(net->GetSubj(), "From zone 1");
+  net->GetOrig(orig);
+  net->GetDest(dest);
+  EXPECT_EQ(orig, (FidoAddr{1, 234, 5, 3}));  // the zone of INTL, not the default zone
+  EXPECT_EQ(dest, (FidoAddr{2, 450, 1, 0}));
 }
 
 // Composes a message the way the writer does.
@@ -268,7 +289,7 @@ TEST_F(MsgDirCrashmail, AReadMarkWrittenAfterTheExportKeepsTheSentMark) {
   const pkt::Packet* in = nullptr;
   ASSERT_NE(FindMessage(rig_.ExportedPackets(&errors), "Send me once", &in), nullptr)
       << rig_.Output();
-  net->MarkRead(true);
+  EXPECT_EQ(net->MarkRead(true), 0);
   net->SeekMsg(num);
   net->ReadHeader(true);
   EXPECT_TRUE(net->IsRead());

@@ -70,10 +70,23 @@ TEST(CountUnread, ExamplesOfTenMessages) {
   } cases[] = {{0, 10}, {10, 0}, {4, 6}, {9, 1}, {1, 9}, {100, 0}};
   for (const auto& c : cases) EXPECT_EQ(base.CountUnread(c.last_read, nullptr), c.want);
   base.SeekMsg(4);
-  base.DeleteMsg();
+  EXPECT_EQ(base.DeleteMsg(), 0);
   EXPECT_EQ(base.CountUnread(4, nullptr), 6);  // 5 to 10
   EXPECT_EQ(base.CountUnread(3, nullptr), 6);
   EXPECT_EQ(base.CountUnread(2, nullptr), 7);
+}
+
+// A stored count that tossers left wrong, too high and too low, changes nothing: the
+// count is that of the messages walked.
+TEST(CountUnread, AWrongStoredCountIsNeverUsed) {
+  for (int32_t stored : {20, 3}) {
+    MemoryBase base;
+    for (int32_t n = 1; n <= 10; ++n) base.Add({.num = n, .to = "All"});
+    base.SetStoredCount(stored);
+    for (int32_t last_read : {0, 1, 2, 3, 9}) {
+      EXPECT_EQ(base.CountUnread(last_read, nullptr), 10 - last_read) << stored << " " << last_read;
+    }
+  }
 }
 
 TEST(CountUnread, GroupWithoutUserNameMatchesNothing) {

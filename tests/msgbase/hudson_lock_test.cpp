@@ -89,12 +89,12 @@ TEST(HudsonLock, SaveWaitsForAnotherProgramAndNumbersOnFromIt) {
   ASSERT_EQ(::read(report[0], &byte, 1), 1);  // the child holds the lock now
 
   int waits = 0;
-  LockWaitHandler before = SetLockWaitHandler([&](const std::string&) {
+  LockWaitHandler before = SetLockWaitHandler([&](const std::string&, std::int64_t waited_ms) {
     if (waits++ == 0) {
       char go = 'R';
       (void)::write(release[1], &go, 1);
     }
-    DefaultLockWait("");
+    return DefaultLockWait("", waited_ms);
   });
   const int rc = testing::SaveHudsonMsg(b, "All", "parent", "t\r");
   SetLockWaitHandler(before);
@@ -132,7 +132,10 @@ TEST(HudsonLock, TwoProgramsStoringAtOnceNeverShareANumber) {
     ::_exit(ok ? 0 : 1);
   }
   // A short pause at each refusal, so that the two take turns often.
-  LockWaitHandler before = SetLockWaitHandler([](const std::string&) { ::usleep(300); });
+  LockWaitHandler before = SetLockWaitHandler([](const std::string&, std::int64_t) {
+    ::usleep(300);
+    return true;
+  });
   int failed = 0;
   for (int i = 0; i < kRounds; ++i) {
     if (testing::SaveHudsonMsg(b, "All", "parent " + std::to_string(i), "t\r") != 0) ++failed;

@@ -412,8 +412,8 @@ TEST(HudsonWrite, AFailedWriteAtEveryStepLeavesTheBaseAsItWas) {
       again.SetPath(testing::HudsonPath(7, dir.path()));
       EXPECT_EQ(again.Open(), 0);
       int waits = 0;
-      LockWaitHandler before = SetLockWaitHandler([&](const std::string&) {
-        if (++waits > 3) (void)b->Close();  // a lock left held: end the wait, fail below
+      LockWaitHandler before = SetLockWaitHandler([&](const std::string&, std::int64_t) {
+        return ++waits <= 3;  // a lock left held: give up, fail below
       });
       EXPECT_TRUE(again.Lock());
       SetLockWaitHandler(before);
@@ -444,6 +444,7 @@ TEST(HudsonWrite, AFailedUnlockReportsTheMessageAsStored) {
     rc = testing::SaveHudsonMsg(*b, "All", "kept", "t\r");
   }
   EXPECT_EQ(rc, kHudsonSavedUnlockFailed);
+  EXPECT_TRUE(MsgStored(rc));
   EXPECT_EQ(b->GetMsgNum(), 1);
   EXPECT_EQ(testing::CheckHudsonBase(dir.path()), Clean());
   EXPECT_EQ(RawHeaderAt(testing::BaseFile(dir, "msghdr.bbs"), 0).subject, "kept");

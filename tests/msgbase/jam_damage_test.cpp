@@ -82,8 +82,7 @@ TEST(JamDamage, UpdatesOnRandomlyDamagedBasesFailOrLeaveReadableResults) {
       JamBase b;
       b.SetPath(base);
       (void)b.ReadLastRead(11);
-      b.WriteLastRead(42, 22);
-      if (b.last_error() == 0) {
+      if (b.WriteLastRead(42, 22) == 0) {
         EXPECT_EQ(b.ReadLastRead(22), 42) << "round " << round;
       }
     }
@@ -92,10 +91,10 @@ TEST(JamDamage, UpdatesOnRandomlyDamagedBasesFailOrLeaveReadableResults) {
     if (b.Open() != 0) continue;
     b.SeekMsg(4);
     b.ReadHeader(true);
-    b.MarkRead(true);
+    (void)b.MarkRead(true);  // damage may refuse it; what follows must still read
     b.SeekMsg(6);
     b.ReadHeader(true);
-    b.DeleteMsg();
+    (void)b.DeleteMsg();
     if (rng() % 2 == 0) (void)b.SortMsgs(static_cast<uint8_t>(rng() % 6));
     if (testing::SaveJamMsg(b, "Ivan", "All", "Fresh", "New text\r") == 0) {
       // A save reported as done is there after reopening, with its text.

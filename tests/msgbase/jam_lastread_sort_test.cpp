@@ -50,9 +50,9 @@ TEST(JamLastRead, RecordsAreFoundByUserIdOrUserCrcAndUpdatedInPlace) {
   EXPECT_EQ(b.ReadLastRead(0x11111111), 40);
   EXPECT_EQ(b.ReadLastRead(0x33333333), 7);
   EXPECT_EQ(b.ReadLastRead(0x44444444), 0);
-  b.WriteLastRead(55, 0x11111111);
-  b.WriteLastRead(66, 0x44444444);
-  b.WriteLastRead(67, 0x44444444);
+  EXPECT_EQ(b.WriteLastRead(55, 0x11111111), 0);
+  EXPECT_EQ(b.WriteLastRead(66, 0x44444444), 0);
+  EXPECT_EQ(b.WriteLastRead(67, 0x44444444), 0);
   std::vector<uint8_t> want = LastReadRecord(0x11111111, 0, 55, 55);
   want.insert(want.end(), second.begin(), second.end());
   const auto added = LastReadRecord(0x44444444, 0x44444444, 67, 67);
@@ -70,7 +70,7 @@ TEST(JamLastRead, MissingFileIsCreatedButAnUnreadableOneIsNeverTruncated) {
   ASSERT_EQ(b.Open(), 0);
   EXPECT_EQ(b.ReadLastRead(5), 0);
   EXPECT_FALSE(std::filesystem::exists(base + ".jlr"));  // reading creates nothing
-  b.WriteLastRead(1, 5);
+  EXPECT_EQ(b.WriteLastRead(1, 5), 0);
   EXPECT_EQ(testing::GetBytes(base + ".jlr"), LastReadRecord(5, 5, 1, 1));
 
   // Another user's record in a file that exists but cannot be opened: an error, and the
@@ -81,11 +81,11 @@ TEST(JamLastRead, MissingFileIsCreatedButAnUnreadableOneIsNeverTruncated) {
     FaultInjectingIo faulty;
     ScopedFileIo use(faulty);
     faulty.FailNext(IoOp::kOpen, -1, EIO);
-    b.WriteLastRead(2, 5);
+    EXPECT_NE(b.WriteLastRead(2, 5), 0);
   }
   EXPECT_NE(b.last_error(), 0);
   EXPECT_EQ(testing::GetBytes(base + ".jlr"), other);
-  b.WriteLastRead(3, 9);
+  EXPECT_EQ(b.WriteLastRead(3, 9), 0);
   EXPECT_EQ(testing::GetBytes(base + ".jlr"), LastReadRecord(9, 9, 3, 3));
 }
 
@@ -184,7 +184,7 @@ TEST(JamSort, SortThatCannotCompleteLeavesTheBaseAsItWas) {
     // The lock was given back: the next update goes through.
     b.SeekMsg(2);
     b.ReadHeader(true);
-    b.MarkRead(true);
+    EXPECT_EQ(b.MarkRead(true), 0);
     EXPECT_EQ(b.last_error(), 0) << c.name;
     ASSERT_EQ(b.Close(), 0);
   }

@@ -62,12 +62,12 @@ TEST(JamLock, SaveWaitsForAnotherProcessAndSeesItsCounters) {
   ASSERT_EQ(::read(report[0], &byte, 1), 1);  // the child holds the lock now
 
   int waits = 0;
-  LockWaitHandler before = SetLockWaitHandler([&](const std::string&) {
+  LockWaitHandler before = SetLockWaitHandler([&](const std::string&, std::int64_t waited) {
     if (waits++ == 0) {
       char go = 'R';
       (void)::write(release[1], &go, 1);
     }
-    DefaultLockWait("");
+    return DefaultLockWait("", waited);
   });
   const int rc = SaveOne(b, "parent");
   SetLockWaitHandler(before);

@@ -9,6 +9,7 @@
 
 #include "core/crc32.h"
 #include "msgbase/jam/jam_base.h"
+#include "msgbase/jam/jam_errors.h"
 #include "msgbase/jam_compose_testutil.h"
 #include "msgbase/jam_testutil.h"
 #include "platform/fault_io.h"
@@ -223,7 +224,7 @@ TEST(JamWrite, RewriteNeverOverrunsTheNextHeader) {
   b.SetTo("All");
   b.SetSubj("One, and now a much longer subject");
   for (char c : std::string("edited\r")) b.PutChar(c);
-  b.RewriteMsg();
+  EXPECT_EQ(b.RewriteMsg(), 0);
   EXPECT_EQ(b.last_error(), 0);
 
   const auto jhr = testing::GetBytes(base + ".jhr");
@@ -246,7 +247,7 @@ TEST(JamWrite, RewriteNeverOverrunsTheNextHeader) {
   b.SetFrom("Ivan");
   b.SetTo("All");
   b.SetSubj("One, and now a much longer subjecT");
-  b.RewriteMsg();
+  EXPECT_EQ(b.RewriteMsg(), 0);
   EXPECT_EQ(testing::ReadRawJamIndex(base)[0].second, idx[0].second);
   EXPECT_EQ(testing::GetBytes(base + ".jhr").size(), jhr.size());
 }
@@ -266,7 +267,7 @@ TEST(JamWrite, RewriteKeepsTheLinksToAnswers) {
     b.ReadHeader(true);
     b.SetReplyFirst(2);
     b.SetReplyNext(3);  // as a linker that threads siblings would leave it
-    b.WriteHeader();
+    EXPECT_EQ(b.WriteHeader(), 0);
     ASSERT_EQ(b.last_error(), 0);
 
     b.SeekMsg(1);
@@ -275,11 +276,11 @@ TEST(JamWrite, RewriteKeepsTheLinksToAnswers) {
     b.SetFrom("Ivan");
     b.SetTo("All");
     b.SetSubj(subj);
-    b.MarkRead(false);
+    EXPECT_EQ(b.MarkRead(false), 0);
     for (char c : std::string("edited\r")) b.PutChar(c);
-    b.RewriteMsg();
+    EXPECT_EQ(b.RewriteMsg(), 0);
     EXPECT_EQ(b.last_error(), 0) << subj;
-    b.WriteHeader();
+    EXPECT_EQ(b.WriteHeader(), 0);
     EXPECT_EQ(b.last_error(), 0) << subj;
     const RawJamHeader now = RawHeaders(base)[0];
     EXPECT_EQ(now.reply_1st, 2u) << subj;
@@ -369,8 +370,8 @@ TEST(JamWrite, DeleteMarksHeaderAndIndexAndCounts) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(Save(b, "A", "B", "S" + std::to_string(i), "t\r"), 0);
   b.SeekMsg(2);
   b.ReadHeader(true);
-  b.DeleteMsg();
-  b.DeleteMsg();  // a second time changes nothing
+  EXPECT_EQ(b.DeleteMsg(), 0);
+  EXPECT_EQ(b.DeleteMsg(), 0);  // a second time changes nothing
   const auto c = testing::ReadRawJamCounters(base);
   EXPECT_EQ(c.active, 2u);
   EXPECT_EQ(c.mod_counter, 4u);
@@ -392,7 +393,7 @@ TEST(JamWrite, DeletingAMessageDeletedMeanwhileCountsItOnce) {
   StoreLE32(&jhr[12], 1);  // ActiveMsgs
   StoreLE32(&jhr[8], LoadLE32(&jhr[8]) + 1);  // ModCounter
   testing::PutBytes(base + ".jhr", jhr);
-  b.DeleteMsg();
+  EXPECT_EQ(b.DeleteMsg(), 0);
   EXPECT_EQ(b.last_error(), 0);
   EXPECT_EQ(testing::ReadRawJamCounters(base).active, 1u);
   EXPECT_EQ(testing::ReadRawJamIndex(base)[0],
@@ -408,7 +409,7 @@ TEST(JamWrite, MarkReadSetsOneOnlyWhenUnread) {
   b.SeekMsg(1);
   b.ReadHeader(true);
   EXPECT_FALSE(b.IsRead());
-  b.MarkRead(true);
+  EXPECT_EQ(b.MarkRead(true), 0);
   EXPECT_EQ(RawHeaders(base)[0].times_read, 1u);
   // Another program counted three reads.
   auto jhr = testing::GetBytes(base + ".jhr");
@@ -416,7 +417,7 @@ TEST(JamWrite, MarkReadSetsOneOnlyWhenUnread) {
   testing::PutBytes(base + ".jhr", jhr);
   b.ReadHeader(true);
   EXPECT_TRUE(b.IsRead());
-  b.MarkRead(true);
+  EXPECT_EQ(b.MarkRead(true), 0);
   EXPECT_EQ(RawHeaders(base)[0].times_read, 3u);
 }
 
@@ -431,9 +432,9 @@ TEST(JamWrite, NoStoredHeaderIsWrittenWhileComposing) {
   b.ReadHeader(true);
   b.NewMsg();
   b.SetPrivate(true);
-  b.MarkRead(true);
-  b.WriteHeader();
-  b.DeleteMsg();
+  EXPECT_EQ(b.MarkRead(true), kJamBusyComposing);
+  EXPECT_EQ(b.WriteHeader(), kJamBusyComposing);
+  EXPECT_EQ(b.DeleteMsg(), kJamBusyComposing);
   EXPECT_NE(b.last_error(), 0);
   EXPECT_EQ(testing::GetBytes(base + ".jhr"), jhr_before);
 }

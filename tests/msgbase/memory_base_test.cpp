@@ -51,7 +51,7 @@ TEST(MemoryBase, ComposesSavesAndRewrites) {
   base.NewMsg();  // rewriting keeps the number
   base.SetSubj("Edited");
   base.PutLine("New body");
-  base.RewriteMsg();
+  EXPECT_EQ(base.RewriteMsg(), 0);
   base.SeekMsg(13);
   base.ReadHeader(false);
   EXPECT_EQ(base.GetSubj(), "Edited");
@@ -64,18 +64,18 @@ TEST(MemoryBase, HeaderWriteBackDeleteAndLastread) {
   base.SeekMsg(4);
   base.ReadHeader(true);
   EXPECT_FALSE(base.IsRead());
-  base.MarkRead(true);
+  EXPECT_EQ(base.MarkRead(true), 0);
   EXPECT_TRUE(base.Find(4)->read);
   EXPECT_FALSE(base.Find(4)->text.empty()) << "writing the header keeps the text";
 
-  base.DeleteMsg();
+  EXPECT_EQ(base.DeleteMsg(), 0);
   EXPECT_EQ(base.GetMsgCount(false), 7);
   base.SeekMsg(4);
   EXPECT_EQ(base.GetMsgNum(), 5);
 
   EXPECT_EQ(base.ReadLastRead(0), 0);
-  base.WriteLastRead(9, 0);
-  base.WriteLastRead(5, 3);
+  EXPECT_EQ(base.WriteLastRead(9, 0), 0);
+  EXPECT_EQ(base.WriteLastRead(5, 3), 0);
   EXPECT_EQ(base.ReadLastRead(0), 9);
   EXPECT_EQ(base.ReadLastRead(3), 5);
 }

@@ -189,7 +189,7 @@ TEST(MsgBaseGetLastMsgNum, LastExistingMessage) {
   AddSampleMessages(base);  // 12 is the highest
   EXPECT_EQ(base.GetLastMsgNum(), 12);
   base.SeekMsg(12);
-  base.DeleteMsg();  // the highest number stays, the message is gone
+  EXPECT_EQ(base.DeleteMsg(), 0);  // the highest number stays, the message is gone
   EXPECT_EQ(base.GetHighMsgNum(), 12);
   EXPECT_EQ(base.GetLastMsgNum(), 10);
   EXPECT_EQ(base.GetMsgNum(), 10);  // the base stays there

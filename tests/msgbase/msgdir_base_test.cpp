@@ -14,6 +14,7 @@
 #include "msgbase/memory_base.h"
 #include "msgbase/msgdir/msgdir_base.h"
 #include "msgbase/msgdir/msgdir_format.h"
+#include "msgbase/msgdir_testutil.h"
 #include "msgbase/text_settings.h"
 #include "platform/fault_io.h"
 #include "platform/temp_dir_testutil.h"
@@ -24,36 +25,13 @@ namespace {
 using namespace std::string_literals;
 using testing::GetFile;
 using testing::PutFile;
+using testing::ForeignMsg;
+using testing::Names;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
 constexpr AreaKind kNetmail = AreaKind::kNet;
 constexpr AreaKind kEchomail = AreaKind::kEcho;
-
-// A message file as another program writes it: a header laid out by hand (names with
-// garbage after their NUL), then the text.
-std::string ForeignMsg(const std::string& from, const std::string& to, const std::string& text,
-                       uint16_t attr = 0, const std::string& date = "21 Dec 26  13:45:10") {
-  std::string h(msgdir::kHeaderSize, '\0');
-  auto put = [&](size_t at, const std::string& s) { h.replace(at, s.size(), s); };
-  put(0, from + "\0junk"s);
-  put(36, to + "\0more junk"s);
-  put(72, "Subject of " + from);
-  put(144, date);
-  put(166, "\x0a\x00"s);  // dest node 10
-  put(168, "\x01\x00"s);  // orig node 1
-  put(172, "\xc2\x01"s);  // orig net 450
-  put(174, "\xc2\x01"s);  // dest net 450
-  put(186, std::string{static_cast<char>(attr & 0xFF), static_cast<char>(attr >> 8)});
-  return h + text;
-}
-
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 class MsgDirBaseTest : public ::testing::Test {
  protected:
@@ -235,9 +213,9 @@ TEST_F(MsgDirBaseTest, AMessageDeletedSinceTheScanIsNotCreatedAgain) {
   EXPECT_EQ(b->status(), kMsgBaseNoMsgFile);
   EXPECT_EQ(b->GetFrom(), "");  // not the previous message's header
   EXPECT_TRUE(b->IsDeleted());
-  b->MarkRead(true);
+  EXPECT_EQ(b->MarkRead(true), kMsgBaseNoMsgFile);
   b->SetSent(true);
-  b->WriteHeader();
+  EXPECT_EQ(b->WriteHeader(), 0);  // nothing changed, nothing to write
   b->ReadText();
   EXPECT_TRUE(ReadLines(*b).empty());
   b->SeekMsg(1);
@@ -259,7 +237,7 @@ TEST_F(MsgDirBaseTest, ReadsAFileThatCannotBeOpenedForWriting) {
   }
   EXPECT_EQ(b->status(), 0);
   EXPECT_EQ(b->GetFrom(), "Locked");
-  b->MarkRead(true);  // cannot reach a file opened read-only
+  EXPECT_EQ(b->MarkRead(true), kMsgBaseReadOnly);  // cannot reach a file opened read-only
   EXPECT_EQ(ReadLines(*b), std::vector<std::string>{"read me"});
   b->SeekMsg(1);
   b->ReadHeader(true);
@@ -298,11 +276,11 @@ TEST_F(MsgDirBaseTest, AHeaderThatCannotBeReadIsNeverWrittenBack) {
   }
   EXPECT_EQ(b->status(), kMsgBaseMsgOpenFailed);
   EXPECT_EQ(b->GetFrom(), "");
-  b->MarkRead(true);
+  EXPECT_EQ(b->MarkRead(true), kMsgBaseNoMsgFile);
   b->SetReceived(true);
-  b->WriteHeader();
+  EXPECT_EQ(b->WriteHeader(), 0);
   b->ReadText();  // the file opens again, but its header is still unknown
-  b->MarkRead(true);
+  EXPECT_EQ(b->MarkRead(true), kMsgBaseNoMsgFile);
   b->SetReplyTo(9);
   b->SeekMsg(1);
   b->ReadHeader(true);
@@ -322,7 +300,7 @@ TEST_F(MsgDirBaseTest, AHeaderIsWrittenOnlyIntoTheFileItWasReadFrom) {
   b->ReadHeader(true);
   b->SeekMsg(2);
   b->ReadText();
-  b->MarkRead(true);
+  EXPECT_EQ(b->MarkRead(true), kMsgBaseNoMsgFile);
   b->SetSent(true);
   b->SeekMsg(1);
   b->ReadHeader(true);
@@ -359,7 +337,7 @@ TEST_F(MsgDirBaseTest, HeaderChangesKeepWhatTheTosserWroteMeanwhile) {
   b->SetReceived(true);   // same attribute byte as Sent
   b->SetPrivate(false);   // a bit we clear in that byte
   b->SetReplyFirst(7);
-  b->MarkRead(true);
+  EXPECT_EQ(b->MarkRead(true), 0);
   b->SeekMsg(1);
   b->ReadHeader(true);
 
@@ -378,11 +356,11 @@ TEST_F(MsgDirBaseTest, MarkReadReachesOnlyAnOpenFile) {
   auto b = OpenBase();
   b->SeekMsg(1);
   b->ReadHeader(true);
-  b->MarkRead(false);
+  EXPECT_EQ(b->MarkRead(false), kMsgBaseNoMsgFile);  // the file is closed: no mark
   b->ReadHeader(true);
   EXPECT_FALSE(b->IsRead());
   b->ReadHeader(false);
-  b->MarkRead(false);
+  EXPECT_EQ(b->MarkRead(false), 0);
   b->ReadHeader(true);  // closing the file writes the mark
   EXPECT_TRUE(b->IsRead());
   EXPECT_EQ(GetFile(dir_ + "/1.msg")[msgdir::kTimesReadOffset], 1);
@@ -406,7 +384,8 @@ TEST_F(MsgDirBaseTest, ComposesIntoAnExclusiveFileThatIsRenamedOrDropped) {
   std::vector<std::string> names = Names(dir_);
   ASSERT_EQ(names.size(), 2u);  // lastread and the composition file, made at once
   const std::string temp = names[0] == "lastread" ? names[1] : names[0];
-  EXPECT_EQ(temp.size(), 8u);
+  EXPECT_EQ(temp.substr(0, 16), msgdir::kComposePrefix);
+  EXPECT_EQ(temp.size(), 16u + 8u);
   b->PutLine("text");
   ASSERT_EQ(b->SaveNewMsg(), 0);
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"2.msg", "lastread"}));
@@ -436,7 +415,7 @@ TEST_F(MsgDirBaseTest, RewriteKeepsTheNumber) {
   b->NewMsg();
   b->SetFrom("Edited");
   b->PutLine("new");
-  b->RewriteMsg();
+  EXPECT_EQ(b->RewriteMsg(), 0);
   EXPECT_EQ(b->GetMsgNum(), 1);
   b->ReadHeader(false);
   EXPECT_EQ(b->GetFrom(), "Edited");
@@ -447,12 +426,12 @@ TEST_F(MsgDirBaseTest, RewriteKeepsTheNumber) {
 TEST_F(MsgDirBaseTest, LastreadRecordsByKey) {
   auto b = OpenBase();
   EXPECT_EQ(b->ReadLastRead(3), 0);
-  b->WriteLastRead(42, 3);
+  EXPECT_EQ(b->WriteLastRead(42, 3), 0);
   EXPECT_EQ(GetFile(dir_ + "/lastread"), "\0\0\0\0\0\0\0\0\0\0\0\0\x2a\0\0\0"s);
   EXPECT_EQ(b->ReadLastRead(3), 42);
   EXPECT_EQ(b->ReadLastRead(0), 0);
   EXPECT_EQ(b->ReadLastRead(4), 0);
-  b->WriteLastRead(70000, 0);
+  EXPECT_EQ(b->WriteLastRead(70000, 0), 0);
   EXPECT_EQ(b->ReadLastRead(0), 70000);
 }
 
@@ -547,7 +526,7 @@ TEST_F(MsgDirBaseTest, DeleteRemovesTheFileAndTheNumber) {
   auto b = OpenBase();
   b->SeekMsg(2);
   b->ReadHeader(false);
-  b->DeleteMsg();
+  EXPECT_EQ(b->DeleteMsg(), 0);
   EXPECT_FALSE(fs::exists(dir_ + "/2.msg"));
   EXPECT_EQ(b->GetMsgCount(false), 1);
   EXPECT_EQ(b->GetHighMsgNum(), 1);
@@ -578,14 +557,15 @@ TEST_F(MsgDirBaseTest, SortRenumbersThroughStoreDirAndRelinksReplies) {
   Put(5, with_links(ForeignMsg("5", "adam", "five\r"), 9, 0));  // 9 does not exist
   PutFile(dir_ + "/lastread", "\x05\0\0\0"s);
   auto b = OpenBase();
-  ASSERT_TRUE(b->SortMsgs(1));  // by recipient: Adam, adam, Mike, Zed
+  // By recipient: Adam, adam, Mike; 1.msg is the tosser's high-water mark and stays.
+  ASSERT_TRUE(b->SortMsgs(1));
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"1.msg", "2.msg", "3.msg", "4.msg",
                                                    "lastread"}));
   const struct {
     int32_t num;
     const char* from;
     int32_t reply_to, reply_first;
-  } expect[] = {{1, "2", 0, 0}, {2, "5", 0, 0}, {3, "3", 4, 0}, {4, "1", 0, 3}};
+  } expect[] = {{1, "1", 0, 4}, {2, "2", 0, 0}, {3, "5", 0, 0}, {4, "3", 1, 0}};
   for (const auto& e : expect) {
     b->SeekMsg(e.num);
     ASSERT_EQ(b->GetMsgNum(), e.num);
@@ -602,6 +582,7 @@ TEST_F(MsgDirBaseTest, SortRenumbersThroughStoreDirAndRelinksReplies) {
 TEST_F(MsgDirBaseTest, ASortThatCannotMoveEveryMessageBackFails) {
   Put(1, ForeignMsg("B", "All", "1\r"));
   Put(2, ForeignMsg("A", "All", "2\r"));
+  Put(3, ForeignMsg("C", "All", "3\r"));
   auto b = OpenBase();
   FaultInjectingIo faulty;
   faulty.FailCalls(IoOp::kRename, 3, 1, EIO);  // two moves into StoreDir, then one back
@@ -614,7 +595,7 @@ TEST_F(MsgDirBaseTest, ASortThatCannotMoveEveryMessageBackFails) {
     left.push_back(GetFile(e.path().string()));
   }
   ASSERT_EQ(left.size(), 1u);  // kept, not lost
-  EXPECT_EQ(b->GetMsgCount(true), 1);
+  EXPECT_EQ(b->GetMsgCount(true), 2);  // 1.msg, never moved, and the one back
 }
 
 TEST_F(MsgDirBaseTest, SortLeavesAnExistingStoreDirAlone) {

@@ -28,7 +28,7 @@ class ViewOrderTest : public ::testing::TestWithParam<int32_t> {
     base_.Add({.num = o + 5, .subj = "B"});
     base_.Add({.num = o + 6, .subj = "Re: A"});
     base_.Add({.num = o + 7, .subj = "A"});
-    base_.WriteLastRead(o + 4, kKey);
+    EXPECT_EQ(base_.WriteLastRead(o + 4, kKey), 0);
     area_.lastread_key = kKey;
     area_.total = 7;
     area_.unread = 3;
@@ -126,7 +126,7 @@ TEST(ViewOrder, SeekFirstLandsOnTheFirstEntryWhenFirstIsOne) {
   MemoryArea area;
   base.Add({.num = 1, .subj = "Z"});
   base.Add({.num = 2, .subj = "A"});
-  base.WriteLastRead(1, 0);
+  EXPECT_EQ(base.WriteLastRead(1, 0), 0);
   area.total = 2;
   area.unread = 1;
   base.Owner = &area;
@@ -153,7 +153,7 @@ TEST(ViewOrder, NothingToBuild) {
   EXPECT_FALSE(BuildSubjectOrder(base));  // no area
   MemoryArea area;
   base.Owner = &area;
-  base.WriteLastRead(5, 0);  // nothing from the lastread number on
+  EXPECT_EQ(base.WriteLastRead(5, 0), 0);  // nothing from the lastread number on
   EXPECT_FALSE(BuildSubjectOrder(base));
   EXPECT_FALSE(base.ViewOrderActive);
 }
@@ -162,13 +162,13 @@ TEST(ViewOrder, DropRecountsOnlyAnActiveOrder) {
   MemoryBase base;
   MemoryArea area;
   for (int32_t n = 1; n <= 5; ++n) base.Add({.num = n, .subj = "S"});
-  base.WriteLastRead(2, 0);
+  EXPECT_EQ(base.WriteLastRead(2, 0), 0);
   area.unread = 99;
   base.Owner = &area;
   DropViewOrder(base);
   EXPECT_EQ(area.unread, 99);  // no order: nothing recounted
   ASSERT_TRUE(BuildSubjectOrder(base));
-  base.WriteLastRead(4, 0);
+  EXPECT_EQ(base.WriteLastRead(4, 0), 0);
   DropViewOrder(base);
   EXPECT_FALSE(base.ViewOrderActive);
   EXPECT_TRUE(base.ViewOrder.Entries.empty());

@@ -2,6 +2,8 @@
 // strings, and the complete / need more / timed-out answers.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "tv/drivers/key_decoder.h"
 #include "tv/keys.h"
 
@@ -101,6 +103,18 @@ TEST(KeyDecoder, PrefixesAskForMoreUntilTheEscapeTimeEnds) {
   ASSERT_EQ(DecodeInput("\x1b[99;9q", false, e, used), DecodeResult::kComplete);
   EXPECT_EQ(e.what, evNothing);
   EXPECT_EQ(used, 7u);
+}
+
+// Modifier digits without end (found by fuzzing): the number is bounded, never
+// overflows, and the sequence is still one event.
+TEST(KeyDecoder, EndlessModifierDigitsAreBounded) {
+  for (const char* bytes : {"\x1bO99999999999999999999P", "\x1b[1;99999999999999999999P",
+                            "\x1b[99999999999999999999;5~"}) {
+    TEvent e;
+    size_t used = 0;
+    ASSERT_EQ(DecodeInput(bytes, false, e, used), DecodeResult::kComplete) << bytes + 1;
+    EXPECT_EQ(used, std::string_view(bytes).size()) << bytes + 1;
+  }
 }
 
 TEST(KeyDecoder, SgrMouseReports) {

@@ -66,7 +66,7 @@ class HudsonBase : public MsgBase {
   void SetFileRequest(bool b) override { SetNet(kHudsonNetFileRequest, b); }
   void PutChar(char c) override;
   [[nodiscard]] MsgBaseCode SaveNewMsg() override;
-  void RewriteMsg() override;
+  [[nodiscard]] MsgBaseCode RewriteMsg() override;
   void NewMsg() override;
   void SetAreaKind(AreaKind kind) override { kind_ = kind; }
   void SetExportPending(bool on) override { export_pending_ = on; }
@@ -115,15 +115,15 @@ class HudsonBase : public MsgBase {
   int32_t GetBoard() override { return hdr_.Board(); }
 
   // Changing stored messages.
-  void WriteHeader() override;
-  void DeleteMsg() override;
+  [[nodiscard]] MsgBaseCode WriteHeader() override;
+  [[nodiscard]] MsgBaseCode DeleteMsg() override;
   int32_t GetMsgCount(bool rescan) override;
   int32_t ReadLastRead(int32_t key) override;
-  void WriteLastRead(int32_t msg_num, int32_t key) override;
+  [[nodiscard]] MsgBaseCode WriteLastRead(int32_t msg_num, int32_t key) override;
   int32_t GetTextPos() override { return static_cast<int32_t>(text_pos_); }
   void SetTextPos(int32_t p) override;
   bool IsRead() override { return hdr_.Word(kHudsonHdrTimesRead) != 0; }
-  void MarkRead(bool save) override;
+  [[nodiscard]] MsgBaseCode MarkRead(bool save) override;
 
   // The format's own.
   // Code of the last failed step (0 = none).
@@ -181,10 +181,10 @@ class HudsonBase : public MsgBase {
   // Updates under the lock.
   // RunUpdate takes the lock, runs `step` and releases the lock on every path;
   // `unlock_failed` is the result when only the release failed. Change does the same
-  // for the updates without a result (last_error() tells), refused while composing and
-  // without the message they work on.
+  // for the updates of a message that was read, refused while composing and without
+  // the message they work on; its result is also kept for last_error().
   int RunUpdate(int (HudsonBase::*step)(), int unlock_failed);
-  void Change(int (HudsonBase::*step)(), bool has_message);
+  int Change(int (HudsonBase::*step)(), bool has_message);
   int ReadLiveHeld(HudsonHeader* stored);
   int CheckComposed() const;
   void PrepareComposed();

@@ -33,8 +33,9 @@ inline constexpr int kHudsonBusyComposing = 5106;
 // msgidx.bbs is larger than any real base (damage): it is not read.
 inline constexpr int kHudsonIndexTooLarge = 5107;
 // SaveNewMsg: the message and the counters are stored, but releasing the lock failed.
-// The message number is set; saving again would store it twice.
-inline constexpr int kHudsonSavedUnlockFailed = 5108;
+// The message number is set; saving again would store it twice. It is the interface's
+// stored-but-not-all-written code, so every caller's MsgStored() takes it as saved.
+inline constexpr int kHudsonSavedUnlockFailed = kMsgBaseStoredCountersFailed;
 // The base was opened read-only (its files refuse writing): every change is refused.
 inline constexpr int kHudsonReadOnly = kDosWriteProtected;
 

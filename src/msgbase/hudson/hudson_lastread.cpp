@@ -35,12 +35,12 @@ int32_t HudsonBase::ReadLastRead(int32_t key) {
   return LoadLE16(word);
 }
 
-void HudsonBase::WriteLastRead(int32_t msg_num, int32_t key) {
+MsgBaseCode HudsonBase::WriteLastRead(int32_t msg_num, int32_t key) {
   LastReadPlace place;
   const std::string name = files_.Name(kHudsonLastReadFile);
   if (!PlaceOf(key, board_, &place)) {
     last_error_ = kHudsonBadBoard;
-    return;
+    return last_error_;
   }
   int rc = 0;
   if (GetFileSize(name) < place.record_end) rc = ExtendFile(name, place.record_end);
@@ -48,6 +48,7 @@ void HudsonBase::WriteLastRead(int32_t msg_num, int32_t key) {
   StoreLE16(word, static_cast<uint16_t>(msg_num));
   if (rc == 0) rc = WriteFileBlockAt(name, word, sizeof word, place.word);
   last_error_ = rc;
+  return rc;
 }
 
 }  // namespace velmora

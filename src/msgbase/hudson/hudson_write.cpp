@@ -156,7 +156,7 @@ int HudsonBase::RunUpdate(int (HudsonBase::*step)(), int unlock_failed) {
   return rc;
 }
 
-void HudsonBase::Change(int (HudsonBase::*step)(), bool has_message) {
+int HudsonBase::Change(int (HudsonBase::*step)(), bool has_message) {
   if (composing_) {
     last_error_ = kHudsonBusyComposing;
   } else if (!has_message) {
@@ -164,6 +164,7 @@ void HudsonBase::Change(int (HudsonBase::*step)(), bool has_message) {
   } else {
     last_error_ = RunUpdate(step, kHudsonLockFailed);
   }
+  return last_error_;
 }
 
 // The header at `record` as stored now, when it is still message `num` of this board.
@@ -235,7 +236,10 @@ int HudsonBase::SaveUnderLock() {
   return 0;
 }
 
-void HudsonBase::RewriteMsg() { last_error_ = Rewrite(); }
+MsgBaseCode HudsonBase::RewriteMsg() {
+  last_error_ = Rewrite();
+  return last_error_;
+}
 
 // The composed message in place of the one read: the new text is appended (the old
 // blocks stay unused in the file), the records are written over, the counters stay.
@@ -266,7 +270,9 @@ int HudsonBase::RewriteUnderLock() {
 
 // Writes the header read back in place, with only the fields changed since it was read
 // (another program may have linked an answer or counted a read meanwhile).
-void HudsonBase::WriteHeader() { Change(&HudsonBase::WriteHeaderUnderLock, held_.valid); }
+MsgBaseCode HudsonBase::WriteHeader() {
+  return Change(&HudsonBase::WriteHeaderUnderLock, held_.valid);
+}
 
 int HudsonBase::WriteHeaderUnderLock() {
   HudsonHeader stored;
@@ -284,7 +290,7 @@ int HudsonBase::WriteHeaderUnderLock() {
 
 // Deletes the current message: the deleted bit, "* Deleted *" and the deleted mark in
 // the index; the counters move only when the message was not deleted already.
-void HudsonBase::DeleteMsg() { Change(&HudsonBase::DeleteUnderLock, found_); }
+MsgBaseCode HudsonBase::DeleteMsg() { return Change(&HudsonBase::DeleteUnderLock, found_); }
 
 int HudsonBase::DeleteUnderLock() {
   const uint32_t record = hdr_rec_;
@@ -311,9 +317,9 @@ int HudsonBase::DeleteUnderLock() {
   return 0;
 }
 
-void HudsonBase::MarkRead(bool save) {
+MsgBaseCode HudsonBase::MarkRead(bool save) {
   if (hdr_.Word(kHudsonHdrTimesRead) == 0) hdr_.SetWord(kHudsonHdrTimesRead, 1);
-  if (save) WriteHeader();
+  return save ? WriteHeader() : kMsgBaseOk;
 }
 
 }  // namespace velmora

@@ -10,6 +10,10 @@
 //      so a failed step never leaves an index record pointing past the end of .jhr;
 //   3. raise the counters only after every write succeeded, write the base header back
 //      and release the byte; a scope guard releases it on every path.
+// At the outermost lock, files another program replaced are opened again, a sort that
+// a crash cut short is rolled back, and an ActiveMsgs that disagrees with the index is
+// corrected. A base whose files this user may not write is opened read-only, and every
+// writer then answers kMsgBaseReadOnly without touching a file.
 // A header is rewritten in place only when its length stays the same; a grown header is
 // appended, the index pointed at it and the old copy marked deleted. A fixed header is
 // written back only onto the message it was read from, and only the fields changed
@@ -71,7 +75,7 @@ class JamBase : public MsgBase {
   void PutChar(char c) override;
   void PutKludge(const std::string& line) override;
   [[nodiscard]] MsgBaseCode SaveNewMsg() override;
-  void RewriteMsg() override;
+  [[nodiscard]] MsgBaseCode RewriteMsg() override;
   void NewMsg() override;
   void SetAreaKind(AreaKind kind) override { kind_ = kind; }
 
@@ -124,15 +128,15 @@ class JamBase : public MsgBase {
   int32_t GetBoard() override { return 0; }
 
   // Changing stored messages.
-  void WriteHeader() override;
-  void DeleteMsg() override;
+  [[nodiscard]] MsgBaseCode WriteHeader() override;
+  [[nodiscard]] MsgBaseCode DeleteMsg() override;
   int32_t GetMsgCount(bool rescan) override;
   int32_t ReadLastRead(int32_t key) override;
-  void WriteLastRead(int32_t msg_num, int32_t key) override;
+  [[nodiscard]] MsgBaseCode WriteLastRead(int32_t msg_num, int32_t key) override;
   int32_t GetTextPos() override { return static_cast<int32_t>(text_pos_); }
   void SetTextPos(int32_t p) override { text_pos_ = p; }
   bool IsRead() override { return hdr_.times_read != 0; }
-  void MarkRead(bool save) override;
+  [[nodiscard]] MsgBaseCode MarkRead(bool save) override;
   bool SortMsgs(uint8_t mode) override;
 
   // Code of the last failed file step (0 = none); reads are skipped while it is set.
@@ -155,6 +159,13 @@ class JamBase : public MsgBase {
     hdr_.attribute = on ? (hdr_.attribute | mask) : (hdr_.attribute & ~mask);
   }
   bool Attr(uint32_t mask) const { return (hdr_.attribute & mask) != 0; }
+
+  // The outermost Lock: the byte, then what other programs left (jam_open.cpp).
+  int TakeLockByte(bool* reopened);
+  int ReloadUnderLock(bool reopened);
+  // Rolls back a sort that a crash cut short, when its journal is there (jam_sort.cpp).
+  int RecoverInterruptedSort();
+  bool CountLiveMessages(uint32_t* live);
 
   // Index in memory: loaded at Open, re-read at every outermost Lock and when .jdx grew.
   int LoadIndex();
@@ -184,13 +195,16 @@ class JamBase : public MsgBase {
   void PrepareComposed();
   int AppendComposedText();
   int RewriteUnderLock();
+  int MoveRewrittenHeader(JamIndexRecord rec, JamMsgHeader old, const std::vector<uint8_t>& bytes);
   int WriteHeaderUnderLock(bool* was_deleted = nullptr);
 
   // Sorting.
   int ReadSortedHeaders(const std::vector<SortKeyItem>& sorted,
                         std::vector<JamIndexRecord>* records,
                         std::vector<JamMsgHeader>* headers);
-  int InstallSortedIndex(const std::vector<JamIndexRecord>& records);
+  int MakeSortJournal(const std::vector<JamIndexRecord>& records, std::vector<uint8_t>* out);
+  int InstallSorted(const std::vector<JamIndexRecord>& records,
+                    const std::vector<JamMsgHeader>& headers);
 
   // Text window.
   int FillWindow(int64_t pos);
@@ -202,6 +216,9 @@ class JamBase : public MsgBase {
   std::vector<JamIndexRecord> index_;
   uint64_t index_bytes_ = 0;
   uint32_t live_records_ = 0;  // index records that point to a header
+  // Messages whose header is not marked deleted either (CountLiveMessages), while valid.
+  uint32_t live_count_ = 0;
+  bool live_count_valid_ = false;
 
   // Header of the current message, or of the composed one between NewMsg and
   // SaveNewMsg/RewriteMsg (composing_ is then set).

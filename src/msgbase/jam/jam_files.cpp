@@ -3,17 +3,19 @@
 #include "msgbase/jam/jam_files.h"
 
 #include "msgbase/jam/jam_errors.h"
+#include "msgbase/msgbase_errors.h"
 
 namespace velmora {
 
 namespace {
 
+// Far more than the journal of the largest base a 32-bit index can number.
+constexpr int64_t kMaxJournalBytes = int64_t{1} << 30;
+
 int ErrorOr(int fallback) { return LastIoError ? LastIoError : fallback; }
 
-int OpenShared(FileRecord* f, const std::string& name) {
-  if (!f->AssignChecked(name) || !f->RetryReset(OpenMode::kReadWrite)) {
-    return ErrorOr(kDosFileNotFound);
-  }
+int OpenShared(FileRecord* f, const std::string& name, OpenMode mode = OpenMode::kReadWrite) {
+  if (!f->AssignChecked(name) || !f->RetryReset(mode)) return ErrorOr(kDosFileNotFound);
   return 0;
 }
 
@@ -66,12 +68,34 @@ int CreateIfAbsent(const std::string& name, std::span<const uint8_t> content) {
 
 }  // namespace
 
-int JamFiles::Open() {
-  int rc = OpenShared(&jhr_, Name(".jhr"));
-  if (!rc) rc = OpenShared(&jdt_, Name(".jdt"));
-  if (!rc) rc = OpenShared(&jdx_, Name(".jdx"));
+int JamFiles::OpenAll(OpenMode mode) {
+  int rc = OpenShared(&jhr_, Name(".jhr"), mode);
+  if (!rc) rc = OpenShared(&jdt_, Name(".jdt"), mode);
+  if (!rc) rc = OpenShared(&jdx_, Name(".jdx"), mode);
   if (rc) (void)Close();
   return rc;
+}
+
+int JamFiles::Open() {
+  read_only_ = false;
+  const int rc = OpenAll(OpenMode::kReadWrite);
+  if (!IsWriteRefused(rc)) return rc;
+  read_only_ = true;
+  return OpenAll(OpenMode::kReadOnly);
+}
+
+int JamFiles::ReopenReplaced(bool* header_file, bool* any) {
+  *header_file = *any = false;
+  const OpenMode mode = read_only_ ? OpenMode::kReadOnly : OpenMode::kReadWrite;
+  for (FileRecord* f : {&jhr_, &jdt_, &jdx_}) {
+    if (f->StillNamed()) continue;
+    const std::string name = f->FileNameOf();
+    (void)f->Close();
+    if (int rc = OpenShared(f, name, mode)) return rc;
+    *any = true;
+    if (f == &jhr_) *header_file = true;
+  }
+  return 0;
 }
 
 int JamFiles::Close() {
@@ -109,6 +133,11 @@ int JamFiles::ReadBaseHeader(JamBaseHeader* out) const {
   return ParseJamBaseHeader(b, out) ? 0 : kJamCorrupt;
 }
 
+int JamFiles::ReadRawBaseHeader(std::vector<uint8_t>* out) const {
+  if (int rc = ReadAt(jhr_, 0, kJamBaseHeaderSize, out)) return rc;
+  return out->size() == kJamBaseHeaderSize ? 0 : kJamCorrupt;
+}
+
 int JamFiles::WriteBaseHeader(const JamBaseHeader& h) {
   return WriteAt(jhr_, 0, EncodeJamBaseHeader(h));
 }
@@ -142,25 +171,51 @@ int JamFiles::WriteIndexAt(uint32_t record, const JamIndexRecord& r) {
 
 int JamFiles::IndexSize(uint64_t* bytes) const { return SizeOf(jdx_, bytes); }
 
-int JamFiles::ReplaceIndex(const std::vector<JamIndexRecord>& records) {
-  std::vector<uint8_t> b;
-  b.reserve(records.size() * kJamIndexRecordSize);
-  for (const auto& r : records) EncodeJamIndexRecord(r, &b);
-  const std::string tmp = path_ + ".TMP";
+int JamFiles::RewriteIndex(std::span<const uint8_t> bytes) {
+  if (int rc = WriteAt(jdx_, 0, bytes)) return rc;
+  if (!jdx_.SeekChecked(static_cast<int64_t>(bytes.size())) || !jdx_.TruncateChecked()) {
+    return ErrorOr(kDosWriteFault);
+  }
+  return 0;
+}
+
+int JamFiles::SyncHeadersAndIndex() {
+  if (!jhr_.Sync() || !jdx_.Sync()) return ErrorOr(kDosWriteFault);
+  return 0;
+}
+
+bool JamFiles::JournalExists() const { return FileExists(JournalName()); }
+
+int JamFiles::WriteJournal(std::span<const uint8_t> bytes) const {
   FileRecord f;
-  if (!f.AssignChecked(tmp) || !f.Rewrite()) return ErrorOr(kDosCannotMake);
-  int rc = WriteAt(f, 0, b);
+  if (!f.AssignChecked(JournalName()) || !f.Rewrite()) return ErrorOr(kDosCannotMake);
+  int rc = WriteAt(f, 0, bytes);
   if (!rc && !f.Sync()) rc = ErrorOr(kDosWriteFault);
   if (!f.Close() && !rc) rc = ErrorOr(kDosWriteFault);
-  const std::string target = jdx_.FileNameOf().empty() ? Name(".jdx") : jdx_.FileNameOf();
-  if (!rc) rc = ReplaceFile(tmp, target);
   if (rc) {
-    (void)EraseFile(tmp);
+    (void)EraseFile(JournalName());
     return rc;
   }
-  (void)jdx_.Close();
-  return OpenShared(&jdx_, target);
+  const size_t slash = path_.rfind('/');
+  SyncDirectory(slash == std::string::npos ? std::string() : path_.substr(0, slash + 1));
+  return 0;
 }
+
+int JamFiles::ReadJournal(std::vector<uint8_t>* out) const {
+  FileRecord f;
+  if (!f.AssignChecked(JournalName()) || !f.RetryReset(OpenMode::kReadOnly)) {
+    return ErrorOr(kDosFileNotFound);
+  }
+  const int64_t size = f.Size();
+  if (size < 0) return ErrorOr(kDosReadFault);
+  if (size > kMaxJournalBytes) {  // no journal of ours: never read whole
+    out->clear();
+    return 0;
+  }
+  return ReadAt(f, 0, static_cast<size_t>(size), out);
+}
+
+int JamFiles::RemoveJournal() const { return EraseFile(JournalName()); }
 
 int JamFiles::CreateMissing(const JamBaseHeader& fresh) const {
   const size_t slash = path_.rfind('/');

@@ -5,6 +5,15 @@
 // locked for the time of an update; the base header (counters) is read again once the
 // lock is held and written back before it is released. Lock() nests; only the
 // outermost pair touches the file.
+//
+// A base whose files this user may only read (a tosser's base of mode 0644) is opened
+// read-only: everything reads, nothing is written (read_only()).
+//
+// Every program shares one file per name: the index is never replaced by another file
+// (a tosser that opened the base before would go on writing to the replaced one);
+// sorting rewrites it in place through the same descriptor, after a journal of what it
+// overwrites (jam_sort_journal.h). A file another program replaced all the same is
+// noticed at the next lock and opened again (ReopenReplaced).
 #pragma once
 
 #include <cstdint>
@@ -28,11 +37,18 @@ class JamFiles {
   const std::string& path() const { return path_; }
   std::string Name(const char* ext) const { return path_ + ext; }
 
-  // Opens .jhr, .jdt and .jdx for shared read and write; the code of the first that
-  // fails, the others closed again.
+  // Opens .jhr, .jdt and .jdx for shared read and write, or all three for reading only
+  // when one of them refuses to be written; the code of the first that fails, the
+  // others closed again.
   [[nodiscard]] int Open();
   [[nodiscard]] int Close();
   bool is_open() const { return jhr_.is_open(); }
+  bool read_only() const { return read_only_; }
+
+  // Opens again every file whose name now names another file (another program renamed
+  // one over it). `header_file` tells that .jhr was among them (the lock byte of the old
+  // file went with it: lock again); `any` that some file was.
+  [[nodiscard]] int ReopenReplaced(bool* header_file, bool* any);
 
   // Up to 76 + 4000 bytes of the header at `offset` (fewer at the end of the file).
   [[nodiscard]] int ReadHeaderBytes(uint32_t offset, std::vector<uint8_t>* out) const;
@@ -43,6 +59,7 @@ class JamFiles {
   [[nodiscard]] int ReadIndexFrom(uint64_t byte_offset, std::vector<uint8_t>* out) const;
 
   [[nodiscard]] int ReadBaseHeader(JamBaseHeader* out) const;
+  [[nodiscard]] int ReadRawBaseHeader(std::vector<uint8_t>* out) const;
   [[nodiscard]] int WriteBaseHeader(const JamBaseHeader& h);
 
   // Appends at the current end and reports where the bytes went.
@@ -54,8 +71,19 @@ class JamFiles {
   [[nodiscard]] int WriteIndexAt(uint32_t record, const JamIndexRecord& r);
   [[nodiscard]] int IndexSize(uint64_t* bytes) const;
 
-  // Replaces .jdx by the given records (sorting): written to base.TMP, then renamed.
-  [[nodiscard]] int ReplaceIndex(const std::vector<JamIndexRecord>& records);
+  // Writes the whole index in place through the shared descriptor and cuts the file to
+  // its new length (SyncHeadersAndIndex makes it durable).
+  [[nodiscard]] int RewriteIndex(std::span<const uint8_t> bytes);
+  // fsync of .jhr and .jdx.
+  [[nodiscard]] int SyncHeadersAndIndex();
+
+  // The sort journal, base.TMP (jam_sort_journal.h): written whole and synced (the
+  // directory too) before a sort changes anything, removed when the sort is done.
+  std::string JournalName() const { return path_ + ".TMP"; }
+  bool JournalExists() const;
+  [[nodiscard]] int WriteJournal(std::span<const uint8_t> bytes) const;
+  [[nodiscard]] int ReadJournal(std::vector<uint8_t>* out) const;
+  [[nodiscard]] int RemoveJournal() const;
 
   // Makes the directory and every missing file of the base. An existing .jhr is never
   // written over (a fresh header would reset BaseMsgNum and shift every number).
@@ -66,7 +94,10 @@ class JamFiles {
   [[nodiscard]] int UnlockByte();
 
  private:
+  [[nodiscard]] int OpenAll(OpenMode mode);
+
   std::string path_;
+  bool read_only_ = false;
   // mutable: reading moves the file position, which is no state of the base.
   mutable FileRecord jhr_, jdt_, jdx_;
 };

@@ -38,14 +38,22 @@ int64_t FindUser(const std::vector<JamLastRead>& recs, uint32_t key) {
   return -1;
 }
 
-// Opens .jlr in records of 16 bytes; only a missing file is created.
-int OpenLastRead(FileRecord* f, const std::string& name, bool create) {
+// Opens .jlr in records of 16 bytes, for reading only or for writing; only a missing
+// file is created (for writing). A file or directory we may not write answers
+// kMsgBaseReadOnly.
+int OpenLastRead(FileRecord* f, const std::string& name, bool for_writing) {
   if (!f->AssignChecked(name)) return LastIoError ? LastIoError : kDosPathNotFound;
+  const OpenMode mode = for_writing ? OpenMode::kReadWrite : OpenMode::kReadOnly;
+  bool ok = false;
   if (FileExists(name)) {
-    return f->RetryReset(OpenMode::kReadWrite, kJamLastReadSize) ? 0 : LastIoError;
+    ok = f->RetryReset(mode, kJamLastReadSize);
+  } else if (!for_writing) {
+    return kDosFileNotFound;
+  } else {
+    ok = f->OpenOrCreate(kJamLastReadSize);
   }
-  if (!create) return kDosFileNotFound;
-  return f->OpenOrCreate(kJamLastReadSize) ? 0 : LastIoError;
+  if (ok) return 0;
+  return IsWriteRefused(LastIoError) && for_writing ? kMsgBaseReadOnly : LastIoError;
 }
 
 }  // namespace
@@ -59,7 +67,7 @@ int32_t JamBase::ReadLastRead(int32_t signed_key) {
   return i < 0 ? 0 : static_cast<int32_t>(recs[static_cast<size_t>(i)].last_read_msg);
 }
 
-void JamBase::WriteLastRead(int32_t msg_num, int32_t signed_key) {
+MsgBaseCode JamBase::WriteLastRead(int32_t msg_num, int32_t signed_key) {
   const uint32_t key = static_cast<uint32_t>(signed_key);
   FileRecord f;
   std::vector<JamLastRead> recs;
@@ -67,7 +75,7 @@ void JamBase::WriteLastRead(int32_t msg_num, int32_t signed_key) {
   if (!rc) rc = ReadAll(f, &recs);
   if (rc) {
     last_error_ = rc;
-    return;
+    return rc;
   }
   const int64_t i = FindUser(recs, key);
   JamLastRead r = i < 0 ? JamLastRead{key, key, 0, 0} : recs[static_cast<size_t>(i)];
@@ -77,7 +85,9 @@ void JamBase::WriteLastRead(int32_t msg_num, int32_t signed_key) {
   if (!f.SeekChecked(i < 0 ? static_cast<int64_t>(recs.size()) : i) ||
       !f.RetryBlockWrite(bytes.data(), 1)) {
     last_error_ = LastIoError ? LastIoError : kDosWriteFault;
+    return last_error_;
   }
+  return f.Close() ? 0 : LastIoError;
 }
 
 }  // namespace velmora

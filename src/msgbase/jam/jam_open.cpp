@@ -2,23 +2,25 @@
 #include <algorithm>
 #include <cstdint>
 
-
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/jam/jam_errors.h"
 
 namespace velmora {
 
 namespace {
-constexpr size_t kMaxBasePath = 124;
+// Times the lock is taken again when .jhr itself was replaced under it.
+constexpr int kRelockTries = 8;
 }  // namespace
 
 JamBase::~JamBase() {
   if (files_.is_open()) (void)files_.Close();
 }
 
-// A DOS-style path from the area list ("\" separators) names the same files here.
+// The whole path names the base: one cut short would name files that no tosser looks
+// at (the factory refuses a spec too long for a base). A DOS-style path from the area
+// list ("\" separators) names the same files here.
 void JamBase::SetPath(const std::string& path) {
-  std::string p = path.substr(0, kMaxBasePath);
+  std::string p = path;
   std::replace(p.begin(), p.end(), '\\', '/');
   files_.SetPath(p);
 }
@@ -38,6 +40,8 @@ MsgBaseCode JamBase::Open() {
   window_.clear();
   win_start_ = 0;
   cur_num_ = 0;
+  // A sort cut short by a crash is rolled back before anything is read.
+  if (!files_.read_only() && files_.JournalExists() && Lock()) (void)Unlock();
   return 0;
 }
 
@@ -52,18 +56,12 @@ bool JamBase::Exists() { return files_.BothExist(); }
 
 bool JamBase::Lock() {
   if (lock_count_ == 0) {
-    if (int rc = files_.LockByte()) {
+    bool reopened = false;
+    if (int rc = TakeLockByte(&reopened)) {
       last_error_ = rc;
       return false;
     }
-    // Counters and index as other programs left them, now that they must wait. When
-    // nobody else changed the base since our last update (ModCounter as we left it),
-    // only records appended meanwhile are read.
-    InvalidateProbe();
-    int rc = files_.ReadBaseHeader(&base_hdr_);
-    if (!rc) rc = base_hdr_.mod_counter == seen_mod_counter_ ? RefreshIndex() : LoadIndex();
-    if (!rc && !NumbersFit()) rc = kJamCorrupt;
-    if (rc) {
+    if (int rc = ReloadUnderLock(reopened)) {
       last_error_ = rc;
       (void)files_.UnlockByte();
       return false;
@@ -71,6 +69,45 @@ bool JamBase::Lock() {
   }
   ++lock_count_;
   return true;
+}
+
+// The byte at offset 0 of .jhr, on the files that the names of the base name now: a
+// file another program replaced is opened again, and when that was .jhr the lock is
+// taken again on the new one (the byte held belonged to the old file).
+int JamBase::TakeLockByte(bool* reopened) {
+  if (files_.read_only()) return kMsgBaseReadOnly;
+  *reopened = false;
+  for (int tries = 0; tries < kRelockTries; ++tries) {
+    if (int rc = files_.LockByte()) return rc;
+    bool header_file = false, any = false;
+    if (int rc = files_.ReopenReplaced(&header_file, &any)) {
+      (void)files_.UnlockByte();
+      return rc;
+    }
+    *reopened = *reopened || any;
+    if (!header_file) return 0;
+  }
+  return kDosSharingViolation;
+}
+
+// Counters and index as other programs left them, now that they must wait: a sort cut
+// short is rolled back first; when nobody else changed the base since our last update
+// (ModCounter as we left it, the same files), only records appended meanwhile are read.
+// A count of active messages that the index disagrees with is corrected (a program
+// killed between appending its index record and writing the counters leaves it one
+// short, and tossers are known to count wrong); Unlock writes it back.
+int JamBase::ReloadUnderLock(bool reopened) {
+  InvalidateProbe();
+  int rc = RecoverInterruptedSort();
+  if (!rc) rc = files_.ReadBaseHeader(&base_hdr_);
+  if (!rc) {
+    rc = base_hdr_.mod_counter == seen_mod_counter_ && !reopened ? RefreshIndex() : LoadIndex();
+  }
+  if (!rc && !NumbersFit()) rc = kJamCorrupt;
+  if (rc) return rc;
+  uint32_t live = 0;
+  if (!IndexTrusted() && CountLiveMessages(&live)) base_hdr_.active_msgs = live;
+  return 0;
 }
 
 bool JamBase::Unlock() {
@@ -86,6 +123,7 @@ bool JamBase::Unlock() {
 int JamBase::LoadIndex() {
   std::vector<uint8_t> bytes;
   if (int rc = files_.ReadIndex(&bytes)) return rc;
+  live_count_valid_ = false;
   index_ = ParseJamIndex(bytes);
   // A torn record at the end (another program's interrupted write) is not counted.
   index_bytes_ = index_.size() * kJamIndexRecordSize;
@@ -103,6 +141,7 @@ int JamBase::RefreshIndex() {
   std::vector<uint8_t> tail;
   if (int rc = files_.ReadIndexFrom(index_bytes_, &tail)) return rc;
   const auto more = ParseJamIndex(tail);
+  if (!more.empty()) live_count_valid_ = false;
   index_.insert(index_.end(), more.begin(), more.end());
   live_records_ += static_cast<uint32_t>(
       std::count_if(more.begin(), more.end(), [](const auto& r) { return !r.deleted(); }));
@@ -139,6 +178,44 @@ bool JamBase::MsgFound() {
   return cur_num_ >= static_cast<int32_t>(base_hdr_.base_msg_num) && cur_num_ <= HighInMemory();
 }
 
-int32_t JamBase::GetMsgCount(bool) { return static_cast<int32_t>(base_hdr_.active_msgs); }
+// The messages a walk finds: the stored count only while the index agrees with it
+// (tossers leave it wrong, and a program killed in the middle of a save leaves it one
+// short until the next update corrects it).
+int32_t JamBase::GetMsgCount(bool) {
+  uint32_t live = 0;
+  if (IndexTrusted() || !CountLiveMessages(&live)) return static_cast<int32_t>(base_hdr_.active_msgs);
+  return static_cast<int32_t>(live);
+}
+
+// Counts the index records that point to a header not marked deleted, looking at the
+// headers in large blocks. Kept until the index changes. False when a block cannot be
+// read (nothing is then known better than the stored count).
+bool JamBase::CountLiveMessages(uint32_t* live) {
+  if (!live_count_valid_) {
+    std::vector<uint32_t> offsets;  // in file order, so that each block is read once
+    offsets.reserve(index_.size());
+    for (const JamIndexRecord& r : index_) {
+      if (!r.deleted()) offsets.push_back(r.hdr_offset);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    const int error_before = last_error_;
+    InvalidateProbe();
+    uint32_t n = 0;
+    for (uint32_t offset : offsets) {
+      bool deleted = true;
+      if (!ProbeDeleted(offset, &deleted)) {
+        last_error_ = error_before;
+        InvalidateProbe();
+        return false;
+      }
+      if (!deleted) ++n;
+    }
+    InvalidateProbe();
+    live_count_ = n;
+    live_count_valid_ = true;
+  }
+  *live = live_count_;
+  return true;
+}
 
 }  // namespace velmora

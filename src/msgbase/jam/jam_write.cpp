@@ -4,6 +4,14 @@
 // Every update runs under JamUpdateLock (byte 0 of .jhr): the counters and the index
 // are re-read once the lock is held, the text is appended first, then the header, then
 // the index record, and the counters are raised only after every write succeeded.
+//
+// Results say what is on disk. A save is stored once its index record is written: a
+// failure to write the counters or release the lock after that is
+// kMsgBaseStoredCountersFailed (the next update corrects the counters), never a
+// failure that would make the caller store the message twice. A rewrite is stored once
+// the header (or, for a header that moved, the index record) points at the new text;
+// any earlier failure leaves the message as it was. On a base opened read-only every
+// write is kMsgBaseReadOnly and touches nothing.
 #include <algorithm>
 
 #include "core/crc32.h"
@@ -179,6 +187,7 @@ int JamBase::AppendComposedText() {
 }
 
 MsgBaseCode JamBase::SaveNewMsg() {
+  if (files_.read_only()) return kMsgBaseReadOnly;
   PrepareComposed();
   JamUpdateLock lock(this);
   if (!lock.ok()) return kJamLockFailed;
@@ -193,25 +202,33 @@ MsgBaseCode JamBase::SaveNewMsg() {
   // the end of .jhr.
   if (int rc = files_.AppendHeader(bytes, &rec.hdr_offset)) return rc;
   if (int rc = files_.AppendIndex(rec)) return rc;
+  // Stored from here on.
   index_.push_back(rec);
-  HoldStoredHeader(static_cast<int32_t>(hdr_.message_number), rec.hdr_offset);
+  cur_num_ = static_cast<int32_t>(hdr_.message_number);
+  HoldStoredHeader(cur_num_, rec.hdr_offset);
   index_bytes_ += kJamIndexRecordSize;
   ++live_records_;
+  if (live_count_valid_) ++live_count_;
   ++base_hdr_.active_msgs;
   ++base_hdr_.mod_counter;
   composing_ = false;
   InvalidateProbe();
-  if (!lock.Release()) return kJamLockFailed;
-  return 0;
+  return lock.Release() ? 0 : kMsgBaseStoredCountersFailed;
 }
 
-void JamBase::RewriteMsg() {
+MsgBaseCode JamBase::RewriteMsg() {
+  if (files_.read_only()) return kMsgBaseReadOnly;
   PrepareComposed();
   JamUpdateLock lock(this);
-  if (!lock.ok()) return;
+  if (!lock.ok()) return kJamLockFailed;
   composing_ = false;
-  if (int rc = RewriteUnderLock()) last_error_ = rc;
+  const int rc = RewriteUnderLock();
   InvalidateProbe();
+  if (rc) {
+    last_error_ = rc;
+    return rc;
+  }
+  return lock.Release() ? 0 : kMsgBaseStoredCountersFailed;
 }
 
 int JamBase::RewriteUnderLock() {
@@ -230,25 +247,37 @@ int JamBase::RewriteUnderLock() {
   FinishComposedHeader(&subfields);
   hdr_.subfield_len = static_cast<uint32_t>(subfields.size());
   const std::vector<uint8_t> bytes = EncodeJamHeaderWithSubfields(hdr_, subfields);
-  if (bytes.size() == old_len) {
-    if (int rc = files_.WriteHeaderAt(rec.hdr_offset, bytes)) return rc;
-    HoldStoredHeader(cur_num_, rec.hdr_offset);
-  } else {
-    // A header of another length never overruns the next one: it is appended, the
-    // index pointed at it and the old copy marked deleted.
-    const uint32_t old_offset = rec.hdr_offset;
-    if (int rc = files_.AppendHeader(bytes, &rec.hdr_offset)) return rc;
-    old.attribute |= kJamAttrDeleted;
-    rec.user_crc = JamNameCrc(to_);
+  if (bytes.size() != old_len) return MoveRewrittenHeader(rec, old, bytes);
+  // The recipient's CRC first: when the header then cannot be written, the old one is
+  // put back and the message stays as it was.
+  const JamIndexRecord before = rec;
+  rec.user_crc = JamNameCrc(to_);
+  if (rec.user_crc != before.user_crc) {
     if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), rec)) return rc;
-    *IndexEntry(cur_num_) = rec;
-    HoldStoredHeader(cur_num_, rec.hdr_offset);
-    ++base_hdr_.mod_counter;  // the header moved: readers must see the new index
-    return files_.WriteHeaderAt(old_offset, EncodeJamMsgHeader(old));
   }
+  if (int rc = files_.WriteHeaderAt(rec.hdr_offset, bytes)) {
+    if (rec.user_crc != before.user_crc) (void)files_.WriteIndexAt(IndexPos(cur_num_), before);
+    return rc;
+  }
+  *IndexEntry(cur_num_) = rec;
+  HoldStoredHeader(cur_num_, rec.hdr_offset);
+  return 0;
+}
+
+// A header of another length never overruns the next one: it is appended and the index
+// pointed at it (the moment the rewrite is stored); then the old copy is marked deleted,
+// which only frees it: a failure there is no failure of the rewrite.
+int JamBase::MoveRewrittenHeader(JamIndexRecord rec, JamMsgHeader old,
+                                 const std::vector<uint8_t>& bytes) {
+  const uint32_t old_offset = rec.hdr_offset;
+  if (int rc = files_.AppendHeader(bytes, &rec.hdr_offset)) return rc;
   rec.user_crc = JamNameCrc(to_);
   if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), rec)) return rc;
   *IndexEntry(cur_num_) = rec;
+  HoldStoredHeader(cur_num_, rec.hdr_offset);
+  ++base_hdr_.mod_counter;  // the header moved: readers must see the new index
+  old.attribute |= kJamAttrDeleted;
+  (void)files_.WriteHeaderAt(old_offset, EncodeJamMsgHeader(old));
   return 0;
 }
 
@@ -274,38 +303,45 @@ int JamBase::WriteHeaderUnderLock(bool* was_deleted) {
   return 0;
 }
 
-void JamBase::WriteHeader() {
+MsgBaseCode JamBase::WriteHeader() {
+  if (files_.read_only()) return kMsgBaseReadOnly;
   JamUpdateLock lock(this);
-  if (!lock.ok()) return;
+  if (!lock.ok()) return kJamLockFailed;
   last_error_ = WriteHeaderUnderLock();
   if (!lock.Release() && last_error_ == 0) last_error_ = kJamLockFailed;
+  return last_error_;
 }
 
-void JamBase::DeleteMsg() {
-  if (composing_ || IsDeleted()) return;
+MsgBaseCode JamBase::DeleteMsg() {
+  if (composing_) return kJamBusyComposing;
+  if (IsDeleted()) return 0;
+  if (files_.read_only()) return kMsgBaseReadOnly;
   JamUpdateLock lock(this);
-  if (!lock.ok()) return;
+  if (!lock.ok()) return kJamLockFailed;
   hdr_.attribute |= kJamAttrDeleted;
   bool was_deleted = false;  // another program marked the header meanwhile
   if (int rc = WriteHeaderUnderLock(&was_deleted)) {
     hdr_.attribute &= ~kJamAttrDeleted;
     last_error_ = rc;
-    return;
+    return rc;
   }
   if (!was_deleted && base_hdr_.active_msgs > 0) --base_hdr_.active_msgs;
   ++base_hdr_.mod_counter;
   const JamIndexRecord gone{kJamDeletedOffset, kJamDeletedOffset};
   if (int rc = files_.WriteIndexAt(IndexPos(cur_num_), gone)) {
     last_error_ = rc;
-    return;
+    return rc;
   }
   *IndexEntry(cur_num_) = gone;
   if (live_records_ > 0) --live_records_;
+  if (live_count_valid_ && !was_deleted && live_count_ > 0) --live_count_;
+  return lock.Release() ? 0 : kJamLockFailed;
 }
 
-void JamBase::MarkRead(bool save) {
+MsgBaseCode JamBase::MarkRead(bool save) {
   if (hdr_.times_read == 0) hdr_.times_read = 1;
-  if (save) WriteHeader();
+  if (save) return WriteHeader();
+  return files_.read_only() ? kMsgBaseReadOnly : 0;
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 #include "msgbase/msgdir/msgdir_base.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "core/strutil.h"
 #include "core/textlines.h"
@@ -47,7 +48,23 @@ void MsgDirBase::SetPath(const std::string& path) {
 
 MsgBaseCode MsgDirBase::Open() {
   ScanMsgDir();
-  return Exists() ? kMsgBaseOk : kMsgDirNoLastRead;
+  if (!Exists()) return kMsgDirNoLastRead;
+  RemoveStaleComposeFiles();
+  return kMsgBaseOk;
+}
+
+// Composition files that a composer killed in the middle left behind: older than a
+// minute and locked by nobody. One that a live composer holds stays.
+void MsgDirBase::RemoveStaleComposeFiles() {
+  if (!MayWrite(dir_)) return;
+  const std::time_t now = std::time(nullptr);
+  for (const DirEntry& e : ListDirectory(dir_, std::string(kComposePrefix) + "*")) {
+    if (!e.is_regular || now - e.modified < kStaleComposeSeconds) continue;
+    FileRecord f;
+    const std::string name = dir_ + e.name;
+    if (!f.AssignChecked(name) || !f.RetryReset(OpenMode::kReadWrite)) continue;
+    if (f.LockRegion(0, 1) == 0) (void)EraseFile(name);
+  }
 }
 
 MsgBaseCode MsgDirBase::Close() { return kMsgBaseOk; }
@@ -60,8 +77,13 @@ MsgBaseCode MsgDirBase::Create(int32_t, int32_t) {
   return 0;
 }
 
-// An empty path names no directory (it is not the program's working directory).
-bool MsgDirBase::Exists() { return !dir_.empty() && FileExists(LastReadPath()); }
+// An empty path names no directory (it is not the program's working directory). A
+// directory that this user may not write has no lastread file of ours unless the
+// tosser made one: it is a base all the same, read as it is.
+bool MsgDirBase::Exists() {
+  if (dir_.empty()) return false;
+  return FileExists(LastReadPath()) || (PathExists(dir_) && !MayWrite(dir_));
+}
 
 std::string MsgDirBase::MsgPath(int32_t n) const {
   return dir_ + IntToStr(n) + kMsgExtension;
@@ -174,14 +196,15 @@ int32_t MsgDirBase::ReadLastRead(int32_t key) {
   return static_cast<int32_t>(LoadLE32(rec));
 }
 
-void MsgDirBase::WriteLastRead(int32_t msg_num, int32_t key) {
+MsgBaseCode MsgDirBase::WriteLastRead(int32_t msg_num, int32_t key) {
   int64_t offset = 0;
-  if (!LastReadOffset(key, &offset)) return;
-  if (ExtendFile(LastReadPath(), offset + static_cast<int64_t>(kLastReadRecordSize)) != 0) return;
+  if (!LastReadOffset(key, &offset)) return kDosInvalidFunction;
+  const int64_t end = offset + static_cast<int64_t>(kLastReadRecordSize);
+  if (int rc = ExtendFile(LastReadPath(), end)) return WriteRefusal(rc);
   uint8_t rec[kLastReadRecordSize] = {};
-  if (ReadFileBlockAt(LastReadPath(), rec, sizeof rec, offset) != 0) return;
+  if (int rc = ReadFileBlockAt(LastReadPath(), rec, sizeof rec, offset)) return rc;
   StoreLE32(rec, static_cast<uint32_t>(msg_num));
-  (void)WriteFileBlockAt(LastReadPath(), rec, sizeof rec, offset);
+  return WriteRefusal(WriteFileBlockAt(LastReadPath(), rec, sizeof rec, offset));
 }
 
 }  // namespace velmora

@@ -13,6 +13,12 @@
 //   - header changes (read mark, attributes, links) go to an open message file on
 //     WriteHeader and when the file is closed, applied to the header the file holds at
 //     that moment: what the tosser changed meanwhile (the Sent mark) stays.
+//   - the composition file (kComposePrefix and eight letters) is locked while it is
+//     open; Open removes the ones older than a minute that nobody holds.
+//   - a directory or file this user may not write is read as it is; every write then
+//     answers kMsgBaseReadOnly.
+//   - a message file is read up to its header and kMaxMsgTextBytes of text, whatever
+//     its size; the zones and points come from its INTL, FMPT and TOPT lines.
 //
 // Files are read and written through the file layer (core/fileio.h): a message is read
 // whole (they are small), and the composed message is written whole when it is stored.
@@ -72,7 +78,7 @@ class MsgDirBase final : public MsgBase {
   void PutChar(char c) override;
   [[nodiscard]] MsgBaseCode SaveNewMsg() override;
   void NewMsg() override;
-  void RewriteMsg() override;
+  [[nodiscard]] MsgBaseCode RewriteMsg() override;
   void SetAreaKind(AreaKind kind) override;
 
   // --- Reading ----------------------------------------------------------------------
@@ -107,8 +113,8 @@ class MsgDirBase final : public MsgBase {
   void ReadHeader(bool header_only) override;
   void ReadText() override;
   bool IsRead() override;
-  void MarkRead(bool save) override;
-  void WriteHeader() override;
+  [[nodiscard]] MsgBaseCode MarkRead(bool save) override;
+  [[nodiscard]] MsgBaseCode WriteHeader() override;
   int32_t GetTextPos() override;
   void SetTextPos(int32_t pos) override;
 
@@ -121,10 +127,10 @@ class MsgDirBase final : public MsgBase {
   bool FoundTo() override;
   int32_t GetHighMsgNum() override;
   int32_t GetBoard() override;
-  void DeleteMsg() override;
+  [[nodiscard]] MsgBaseCode DeleteMsg() override;
   int32_t GetMsgCount(bool rescan) override;
   int32_t ReadLastRead(int32_t key) override;
-  void WriteLastRead(int32_t msg_num, int32_t key) override;
+  [[nodiscard]] MsgBaseCode WriteLastRead(int32_t msg_num, int32_t key) override;
   int32_t CountUnread(int32_t last_read, LongCollection* personal) override;
   bool SortMsgs(uint8_t mode) override;
 
@@ -156,6 +162,9 @@ class MsgDirBase final : public MsgBase {
   // or cannot be opened.
   bool OpenMsgFile(int32_t n);
   bool LoadText();
+  void ReadAddresses();
+  void RemoveStaleComposeFiles();
+  MsgBaseCode WriteRefusal(int dos_code) const;
   bool ReadFileHeader(msgdir::MsgDirHeader& disk);
   void CloseMsgFile();
   void DropTempFile();
@@ -171,9 +180,10 @@ class MsgDirBase final : public MsgBase {
   msgdir::MsgDirHeader header_;      // the header as read or composed
   msgdir::MsgDirHeader header_as_read_;  // the open message's header before our changes
   std::string text_;          // the bytes from offset 190: read, or composed so far
-  bool text_loaded_ = false;  // text_ holds the whole text of the open message file
+  bool text_loaded_ = false;  // text_ holds the text of the open message file
+  bool text_cut_ = false;     // ... up to kMaxMsgTextBytes of a larger one
   int32_t text_pos_ = static_cast<int32_t>(msgdir::kHeaderSize);
-  int32_t text_end_ = 0;      // size of the message file: the text ends there
+  int64_t text_end_ = 0;      // size of the message file: the text ends there
   std::string temp_name_;
   bool temp_open_ = false;
   bool msg_open_ = false;

@@ -90,6 +90,22 @@ inline constexpr int32_t kMaxMsgNum = 65535;
 // never export it, so a first message stored as 1.msg would never be sent.
 inline constexpr int32_t kFirstNewMsgNum = 2;
 
+// A message file larger than its header and this much text is damaged (messages are a
+// few kilobytes): its header and the first kMaxMsgTextBytes of its text are read, the
+// last line of that part counts as wrapped, and no more is ever allocated.
+inline constexpr int64_t kMaxMsgTextBytes = 4 * 1024 * 1024;
+
+// Where the address kludges (INTL, FMPT, TOPT) are looked for: the first this many
+// bytes of the text.
+inline constexpr size_t kAddressKludgeBytes = 4096;
+
+// A message being composed: a file of this prefix and eight random letters in the base
+// directory, locked (an open-file-description lock on its first byte) while composing.
+// Open removes those older than kStaleComposeSeconds that no process holds: what a
+// composer killed in the middle left behind.
+inline constexpr char kComposePrefix[] = "velmora-compose-";
+inline constexpr int64_t kStaleComposeSeconds = 60;
+
 // Lastread records: one 32-bit number per key.
 inline constexpr size_t kLastReadRecordSize = 4;
 

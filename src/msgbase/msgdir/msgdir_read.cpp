@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "msgbase/msgdir/msgdir_date.h"
+#include "msgbase/msgdir/msgdir_kludges.h"
 
 namespace velmora {
 
@@ -41,6 +42,7 @@ bool MsgDirBase::OpenMsgFile(int32_t n) {
   DropTempFile();  // the file record holds one file: never a message over a composition
   text_.clear();
   text_loaded_ = false;
+  text_cut_ = false;
   // Only a file that exists is opened: one the tosser deleted stays deleted.
   if (n <= 0 || !FileExists(MsgPath(n))) {
     status_ = kMsgBaseNoMsgFile;
@@ -57,13 +59,13 @@ bool MsgDirBase::OpenMsgFile(int32_t n) {
   msg_open_ = true;
   open_num_ = n;
   header_changed_ = false;
-  text_end_ = static_cast<int32_t>(std::max<int64_t>(msg_file_.Size(), 0));
+  text_end_ = std::max<int64_t>(msg_file_.Size(), 0);
   return true;
 }
 
 void MsgDirBase::CloseMsgFile() {
   if (!msg_open_) return;
-  WriteHeader();
+  (void)WriteHeader();  // a change that cannot be written was reported by its setter
   if (msg_file_.Close()) msg_open_ = false;
 }
 
@@ -74,21 +76,41 @@ void MsgDirBase::DropTempFile() {
   temp_open_ = false;
 }
 
-// The text of the open message file, from offset 190 to its end.
+// The text of the open message file, from offset 190 to its end, or to
+// kMaxMsgTextBytes of a damaged huge file.
 bool MsgDirBase::LoadText() {
   if (!msg_open_) return false;
   if (text_loaded_) return true;
   const int64_t size = std::max<int64_t>(text_end_ - kTextStart, 0);
-  text_.assign(static_cast<size_t>(size), '\0');
+  text_cut_ = size > kMaxMsgTextBytes;
+  text_.assign(static_cast<size_t>(std::min(size, kMaxMsgTextBytes)), '\0');
   size_t got = 0;
-  if (size > 0 && (!msg_file_.SeekChecked(kTextStart) ||
-                   !msg_file_.RetryBlockRead(text_.data(), text_.size(), &got))) {
+  if (!text_.empty() && (!msg_file_.SeekChecked(kTextStart) ||
+                         !msg_file_.RetryBlockRead(text_.data(), text_.size(), &got))) {
     got = 0;
   }
   text_.resize(got);
-  text_end_ = kTextStart + static_cast<int32_t>(got);
+  text_end_ = kTextStart + static_cast<int64_t>(got);
   text_loaded_ = true;
   return true;
+}
+
+// Zones from the default zone and points 0, unless the text's kludges say otherwise.
+void MsgDirBase::ReadAddresses() {
+  dest_ = FidoAddr{default_zone_, header_.U16(kDestNetOffset), header_.U16(kDestNodeOffset), 0};
+  orig_ = FidoAddr{default_zone_, header_.U16(kOrigNetOffset), header_.U16(kOrigNodeOffset), 0};
+  if (!msg_open_ || header_num_ == 0) return;
+  std::string start(static_cast<size_t>(std::min<int64_t>(
+                        std::max<int64_t>(text_end_ - kTextStart, 0), kAddressKludgeBytes)),
+                    '\0');
+  size_t got = 0;
+  if (start.empty() || !msg_file_.SeekChecked(kTextStart) ||
+      !msg_file_.RetryBlockRead(start.data(), start.size(), &got)) {
+    return;
+  }
+  start.resize(got);
+  const bool whole = kTextStart + static_cast<int64_t>(got) >= text_end_;
+  ApplyAddressKludges(start, whole, &orig_, &dest_);
 }
 
 // Reads the header of the open file as it is now into `disk`.
@@ -104,17 +126,21 @@ bool MsgDirBase::ReadFileHeader(MsgDirHeader& disk) {
 
 // Only our own changes go back, applied to the header as the file holds it now: the
 // tosser may have marked the message Sent since we read it.
-void MsgDirBase::WriteHeader() {
-  if (!msg_open_ || !msg_writable_ || !header_changed_) return;
+MsgBaseCode MsgDirBase::WriteHeader() {
+  if (!header_changed_) return kMsgBaseOk;
+  if (!msg_open_) return kMsgBaseNoMsgFile;
+  if (!msg_writable_) return kMsgBaseReadOnly;
   MsgDirHeader disk;
-  if (!ReadFileHeader(disk)) return;
+  if (!ReadFileHeader(disk)) return LastIoError ? LastIoError : kDosReadFault;
   header_.MergeChangesInto(header_as_read_, disk);
-  if (msg_file_.SeekChecked(0) &&
-      msg_file_.RetryBlockWrite(disk.bytes().data(), disk.bytes().size())) {
-    header_ = disk;
-    header_as_read_ = disk;
-    header_changed_ = false;
+  if (!msg_file_.SeekChecked(0) ||
+      !msg_file_.RetryBlockWrite(disk.bytes().data(), disk.bytes().size())) {
+    return LastIoError ? LastIoError : kDosWriteFault;
   }
+  header_ = disk;
+  header_as_read_ = disk;
+  header_changed_ = false;
+  return kMsgBaseOk;
 }
 
 // --- Header ---------------------------------------------------------------------------
@@ -142,8 +168,7 @@ void MsgDirBase::ReadHeader(bool header_only) {
       status_ = kMsgBaseMsgOpenFailed;
     }
   }
-  dest_ = FidoAddr{default_zone_, header_.U16(kDestNetOffset), header_.U16(kDestNodeOffset), 0};
-  orig_ = FidoAddr{default_zone_, header_.U16(kOrigNetOffset), header_.U16(kOrigNodeOffset), 0};
+  ReadAddresses();
   if (status_ == 0 && !ParseMsgDate(header_.DateTime(), &compose_date_, &compose_time_)) {
     compose_date_ = kUnparsedDate;
     compose_time_ = kUnparsedTime;
@@ -221,6 +246,8 @@ std::string MsgDirBase::GetLine(int32_t max_len) {
   ChunkCursor cursor(text_, at);
   std::string line = WrapLine(cursor, max_len, kMsgDirWrapPolicy);
   text_pos_ = kTextStart + static_cast<int32_t>(cursor.Tell());
+  // The part of a huge file that was read ends inside its text.
+  if (text_cut_ && cursor.Tell() >= text_.size()) LastLineWrapped = true;
   return line;
 }
 

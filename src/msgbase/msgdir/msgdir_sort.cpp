@@ -1,11 +1,14 @@
 // MsgDirBase: sorting renumbers the message files through the subdirectory "StoreDir".
 //
 // Steps: collect the sort keys in number order; move each message, in sorted order, to
-// StoreDir/(i+1).msg after rewriting its reply links to the new numbers; move every
-// file back; remove StoreDir; scan again. Moves never replace a file: a name the tosser
+// StoreDir/(i+2).msg after rewriting its reply links to the new numbers; move every
+// file back; remove StoreDir; scan again. 1.msg is the tosser's high-water mark: it is
+// not sorted, keeps its number, and the sorted messages are numbered from 2, as new
+// messages are (kFirstNewMsgNum). Moves never replace a file: a name the tosser
 // took in the directory meanwhile sends the returning message to the next free number.
 // The lastread file is not changed. A file that cannot be moved back stays in StoreDir
 // (never lost) and the sort reports failure.
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -40,7 +43,7 @@ bool MsgDirBase::MoveBackFromStoreDir(const std::string& store) {
     const std::string from = store + "/" + e.name;
     if (RenameFile(from, dir_ + e.name) == kDosFileExists) {
       ScanMsgDir();
-      (void)MoveToFreeNumber(from, dir_, numbers_.High() + 1);
+      (void)MoveToFreeNumber(from, dir_, std::max(numbers_.High() + 1, kFirstNewMsgNum));
     }
   }
   // Removed only when empty: whatever could not be moved back stays in it.
@@ -60,11 +63,15 @@ bool MsgDirBase::SortMsgs(uint8_t mode) {
     return static_cast<int32_t>(header_.U32(kDateWrittenOffset));
   });
   ViewOrderActive = view_order;
-  const std::vector<SortKeyItem>& sorted = keys.Sorted();
+  std::vector<SortKeyItem> sorted = keys.Sorted();
+  std::erase_if(sorted, [](const SortKeyItem& item) { return item.MsgNum < kFirstNewMsgNum; });
   if (MakeDirectory(store) != 0) return false;
   std::unordered_map<int32_t, int32_t> new_num;
+  for (int32_t n = 1; n < kFirstNewMsgNum; ++n) {
+    if (numbers_.Contains(n)) new_num.emplace(n, n);  // stays where it is
+  }
   for (size_t i = 0; i < sorted.size(); ++i) {
-    new_num.emplace(sorted[i].MsgNum, static_cast<int32_t>(i + 1));
+    new_num.emplace(sorted[i].MsgNum, static_cast<int32_t>(i) + kFirstNewMsgNum);
   }
   // A link to a message that is not in the base would point at whatever gets its old
   // number: it is dropped.
@@ -72,14 +79,21 @@ bool MsgDirBase::SortMsgs(uint8_t mode) {
     auto it = new_num.find(old);
     return it == new_num.end() ? 0 : it->second;
   };
-  for (size_t i = 0; i < sorted.size(); ++i) {
-    cur_num_ = sorted[i].MsgNum;
+  // The links of message `num` to the new numbers (they reach the file when it closes).
+  auto relink = [&](int32_t num) {
+    cur_num_ = num;
     ReadHeader(false);
     if (GetReplyTo() != 0) SetReplyTo(relinked(GetReplyTo()));
     if (GetReplyFirst() != 0) SetReplyFirst(relinked(GetReplyFirst()));
-    CloseMsgFile();  // the new links reach the file
-    (void)RenameFile(MsgPath(sorted[i].MsgNum),
-                     store + "/" + IntToStr(static_cast<int32_t>(i + 1)) + kMsgExtension);
+    CloseMsgFile();
+  };
+  for (int32_t n = 1; n < kFirstNewMsgNum; ++n) {
+    if (numbers_.Contains(n)) relink(n);
+  }
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    relink(sorted[i].MsgNum);
+    (void)RenameFile(MsgPath(sorted[i].MsgNum), store + "/" +
+                     IntToStr(static_cast<int32_t>(i) + kFirstNewMsgNum) + kMsgExtension);
   }
   // Messages left in StoreDir are out of every reader's sight: that is no sorted base.
   const bool all_back = MoveBackFromStoreDir(store);

@@ -12,6 +12,7 @@
 #include "core/strutil.h"
 #include "msgbase/msgdir/msgdir_date.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 
 namespace velmora {
 
@@ -39,14 +40,17 @@ void MsgDirBase::NewMsg() {
   header_num_ = 0;
   text_.clear();
   text_loaded_ = false;
-  temp_name_ = dir_.empty() ? std::string() : UniqueTempName(dir_);
+  temp_name_ = dir_.empty() ? std::string() : UniqueTempName(dir_, kComposePrefix);
   if (temp_name_.empty()) {
-    status_ = kMsgBaseNoTempName;
+    status_ = !dir_.empty() && PathExists(dir_) && !MayWrite(dir_) ? kMsgBaseReadOnly
+                                                                  : kMsgBaseNoTempName;
     return;
   }
   (void)msg_file_.AssignChecked(temp_name_);
   if (msg_file_.RetryReset(OpenMode::kReadWrite)) {
     temp_open_ = true;
+    // Held while composing: the file is ours as long as this process lives.
+    (void)msg_file_.LockRegion(0, 1);
   } else {
     status_ = kMsgBaseComposeOpenFailed;
     (void)EraseFile(temp_name_);
@@ -117,11 +121,11 @@ void MsgDirBase::SetFileRequest(bool b) { ChangeAttr(kAttrFileRequest, b); }
 void MsgDirBase::SetHold(bool b) { ChangeAttr(kAttrHold, b); }
 void MsgDirBase::SetAreaKind(AreaKind kind) { area_kind_ = kind; }
 
-void MsgDirBase::MarkRead(bool save) {
-  if (!CanWriteHeader()) return;
+MsgBaseCode MsgDirBase::MarkRead(bool save) {
+  if (!CanWriteHeader()) return msg_open_ && !msg_writable_ ? kMsgBaseReadOnly : kMsgBaseNoMsgFile;
   header_.MarkRead();
   header_changed_ = true;
-  if (save) WriteHeader();
+  return save ? WriteHeader() : kMsgBaseOk;
 }
 
 // --- Text and addresses -----------------------------------------------------------------
@@ -226,23 +230,33 @@ MsgBaseCode MsgDirBase::SaveNewMsg() {
   return 0;
 }
 
-void MsgDirBase::RewriteMsg() {
+MsgBaseCode MsgDirBase::RewriteMsg() {
   FinishComposed();
-  if (!temp_open_) return;
+  if (!temp_open_) return status_ != 0 ? status_ : kMsgBaseNoTempName;
   const int32_t n = cur_num_;
   // One atomic replace: the message is never missing while it is rewritten.
-  if (WriteComposed() == 0 && n > 0 && ReplaceFile(temp_name_, MsgPath(n)) == 0) {
+  int rc = WriteComposed();
+  if (rc == 0) rc = n > 0 ? ReplaceFile(temp_name_, MsgPath(n)) : kMsgBaseNoMsgFile;
+  if (rc == 0) {
     numbers_.Insert(n);
   } else {
     (void)EraseFile(temp_name_);
   }
   cur_num_ = n;
+  return rc;
 }
 
-void MsgDirBase::DeleteMsg() {
+MsgBaseCode MsgDirBase::DeleteMsg() {
   CloseMsgFile();
-  (void)EraseFile(MsgPath(cur_num_));
-  numbers_.Erase(cur_num_);
+  const int rc = EraseFile(MsgPath(cur_num_));
+  if (rc == 0 || rc == kDosFileNotFound) numbers_.Erase(cur_num_);
+  return rc == kDosFileNotFound ? 0 : WriteRefusal(rc);
+}
+
+// A DOS code of a failed write as the interface reports it: a directory or file this
+// user may not write is kMsgBaseReadOnly.
+MsgBaseCode MsgDirBase::WriteRefusal(int dos_code) const {
+  return IsWriteRefused(dos_code) ? kMsgBaseReadOnly : dos_code;
 }
 
 }  // namespace velmora

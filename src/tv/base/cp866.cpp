@@ -1,6 +1,8 @@
 // CP866 case rules; see cp866.h.
 #include "tv/base/cp866.h"
 
+#include <algorithm>
+
 namespace velmora {
 namespace {
 
@@ -54,8 +56,8 @@ bool IsWordChar(char c) {
          IsCyrillic(c);
 }
 
-std::string WordAt(std::string_view s, size_t i) {
-  if (i >= s.size()) return {};
+std::pair<size_t, size_t> WordRangeAt(std::string_view s, size_t i) {
+  if (i >= s.size()) return {i, i};
   size_t begin = i;
   if (IsWordChar(s[i])) {
     while (begin > 0 && IsWordChar(s[begin - 1])) --begin;
@@ -64,7 +66,12 @@ std::string WordAt(std::string_view s, size_t i) {
   }
   size_t end = i + 1;
   while (end < s.size() && IsWordChar(s[end])) ++end;
-  return std::string(s.substr(begin, end - begin));
+  return {begin, std::max(begin, end)};
+}
+
+std::string WordAt(std::string_view s, size_t i) {
+  const auto [begin, end] = WordRangeAt(s, i);
+  return std::string(s.substr(std::min(begin, s.size()), end - begin));
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -36,5 +37,7 @@ bool IsWordChar(char c);
 // starts at I + 1 counts, so a blank right before a word gives that word. Empty when I is
 // past the end.
 std::string WordAt(std::string_view s, size_t i);
+// The same word as the range [first, second) of S; an empty range when there is none.
+std::pair<size_t, size_t> WordRangeAt(std::string_view s, size_t i);
 
 }  // namespace velmora

@@ -198,7 +198,9 @@ DecodeResult DecodeCsi(std::string_view in, TEvent& event, size_t& consumed) {
 DecodeResult DecodeSs3(std::string_view in, TEvent& event, size_t& consumed) {
   size_t i = 2;
   int mod = 0;
-  while (i < in.size() && in[i] >= '0' && in[i] <= '9') mod = mod * 10 + (in[i++] - '0');
+  for (; i < in.size() && in[i] >= '0' && in[i] <= '9'; ++i) {
+    if (mod < 100000) mod = mod * 10 + (in[i] - '0');  // bounded as in ScanCsi
+  }
   if (i >= in.size()) return DecodeResult::kNeedMore;
   consumed = i + 1;
   event = Nothing();
