@@ -1,0 +1,83 @@
+// The program as a user or a distribution installs it: `cmake --install` into a scratch
+// DESTDIR, the tree made read-only, and the installed program run with HOME pointed at a
+// scratch folder and no $VELMORA, so that its home is the per-user one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core_ui/run_program_testutil.h"
+#include "platform/temp_dir_testutil.h"
+#include "tv/tmux_testutil.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Quote;
+
+constexpr char kPrefix[] = "/usr";
+
+// Every file and directory under `root` with its size and modification time.
+std::map<std::string, std::string> Listing(const std::string& root) {
+  std::map<std::string, std::string> out;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    const auto stamp = fs::last_write_time(e.path()).time_since_epoch().count();
+    const auto size = e.is_regular_file() ? e.file_size() : 0;
+    out[e.path().string()] = std::to_string(size) + " " + std::to_string(stamp);
+  }
+  return out;
+}
+
+// An installed tree in a scratch DESTDIR, made read-only, and a scratch user home.
+class InstalledTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string log = scratch_ / "install.log";
+    const std::string cmd = "DESTDIR=" + Quote(dest()) + " cmake --install " +
+                            Quote(VELMORA_BUILD_DIR) + " --prefix " + kPrefix + " >" +
+                            Quote(log) + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << testing::ReadFile(log);
+    fs::create_directory(home());
+    fs::create_directory(scratch_ / "work");
+    ASSERT_EQ(std::system(("chmod -R a-w " + Quote(dest())).c_str()), 0);
+    before_ = Listing(dest());
+  }
+  void TearDown() override {
+    EXPECT_EQ(Listing(dest()), before_) << "the program wrote under the prefix";
+    (void)std::system(("chmod -R u+w " + Quote(dest())).c_str());
+  }
+
+  std::string dest() const { return scratch_ / "dest"; }
+  std::string prefix() const { return dest() + kPrefix; }
+  std::string home() const { return scratch_ / "home"; }
+  std::string program() const { return prefix() + "/bin/velmora"; }
+  // The shell words that run the installed program as a user would: HOME in the scratch
+  // folder, no VELMORA and no XDG_CONFIG_HOME, from a scratch working directory.
+  std::string Command(const std::string& args, const std::string& env = "") const {
+    return "cd " + Quote(scratch_ / "work") + " && env -u VELMORA -u XDG_CONFIG_HOME HOME=" +
+           Quote(home()) + " ASAN_OPTIONS=detect_leaks=0 " + env + " " + Quote(program()) +
+           " " + args;
+  }
+
+  testing::TempDir scratch_;
+  std::map<std::string, std::string> before_;
+};
+
+TEST_F(InstalledTree, ProgramResourcesAndManualPageInTheirPlacesAndTheUsageRuns) {
+  for (const char* f : {"/bin/velmora", "/share/velmora/velmora.lng",
+                        "/share/velmora/velmora.dlg", "/share/man/man1/velmora.1"})
+    EXPECT_TRUE(fs::is_regular_file(prefix() + f)) << f;
+  const std::string man = testing::ReadFile(prefix() + "/share/man/man1/velmora.1");
+  EXPECT_NE(man.find(".TH VELMORA 1"), std::string::npos);
+  for (const char* word : {"VELMORA", "XDG_CONFIG_HOME", "FIDOCONFIG", "velmora.cfg"})
+    EXPECT_NE(man.find(word), std::string::npos) << word;
+  const testing::ProgramRun run = testing::RunProgram(Command("-?"));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out.rfind(" Velmora 1.52/D32\n Usage: Velmora", 0), 0u) << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace velmora
