@@ -117,8 +117,6 @@ int MakeDirectory(const std::string& path) {
   return ::mkdir(path.c_str(), 0777) == 0 ? 0 : -errno;
 }
 
-bool IsWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
-
 int MakeDirectories(const std::string& path, unsigned mode) {
   std::string dir = path;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();

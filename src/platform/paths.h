@@ -60,9 +60,6 @@ int SetPermissions(const std::string& path, unsigned mode);
 // mkdir(path, 0777 less umask); 0 or the negated errno.
 int MakeDirectory(const std::string& path);
 
-// True when this process may write into the file or directory (access W_OK).
-bool IsWritable(const std::string& path);
-
 // mkdir(path, mode less umask) for each missing directory of the path, the parents made
 // with 0777 less umask; 0 when the directory exists afterwards, else the negated errno.
 int MakeDirectories(const std::string& path, unsigned mode);

@@ -141,7 +141,7 @@ void ChooseHomeDirectory(const StartupEnvironment& env, StartupState& st) {
     return;
   }
   st.home_dir = WithSlash(env.program_dir);
-  if (FileExists(st.home_dir + std::string(kLangFileName)) && IsWritable(st.home_dir)) return;
+  if (FileExists(st.home_dir + std::string(kLangFileName)) && MayWrite(st.home_dir)) return;
   const std::string own = PerUserHome(env);
   if (own.empty()) return;
   st.home_dir = own;
