@@ -82,5 +82,46 @@ TEST_F(InstalledTree, ProgramResourcesAndManualPageInTheirPlacesAndTheUsageRuns)
   EXPECT_EQ(run.err, "");
 }
 
+// The first start of the installed program in a real terminal makes the per-user home
+// (mode 0700) and, on quit, writes the setup file there; $XDG_CONFIG_HOME moves it.
+TEST_F(InstalledTree, AFirstStartMakesThePerUserHomeAndQuitWritesTheSetupThere) {
+  ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "tmux is needed";
+  const std::string xdg = scratch_ / "xdg";
+  const std::pair<std::string, std::string> runs[] = {
+      {"", home() + "/.config/velmora"}, {"XDG_CONFIG_HOME=" + Quote(xdg), xdg + "/velmora"}};
+  for (const auto& [env, own] : runs) {
+    testing::TmuxPane pane(80, 25);
+    ASSERT_TRUE(pane.WaitFor("P>"));
+    pane.Literal(Command("", env) + "; echo RUN\"\"-ENDED");
+    pane.Keys("Enter");
+    // A first start finds no tosser configuration and asks for its directory.
+    ASSERT_TRUE(pane.WaitFor("Enter FastEcho Path")) << pane.Capture();
+    pane.Keys("Escape");
+    ASSERT_TRUE(pane.WaitGone("Enter FastEcho Path")) << pane.Capture();
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all) << own;
+    pane.Keys("M-x");
+    ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+    EXPECT_TRUE(fs::is_regular_file(own + "/velmora.cfg")) << pane.Capture();
+    EXPECT_FALSE(fs::exists(scratch_ / "work/velmora.cfg"));
+  }
+  EXPECT_FALSE(fs::exists(xdg + "/.config"));
+}
+
+// Without the installed resource files the fatal line names both places looked in; the
+// share directory named is the moved tree's, found from the program's own place.
+TEST_F(InstalledTree, WithoutTheShareFolderTheFatalLineNamesBothPlaces) {
+  (void)std::system(("chmod -R u+w " + Quote(dest())).c_str());
+  const std::string moved = dest() + "/moved";
+  fs::rename(prefix(), moved);
+  fs::remove_all(moved + "/share/velmora");
+  before_ = Listing(dest());
+  const testing::ProgramRun run =
+      testing::RunProgram(Command("", "", moved + "/bin/velmora"));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "FATAL: Could not open resource file velmora.lng (tried " + home() +
+                         "/.config/velmora/velmora.lng, " + moved +
+                         "/share/velmora/velmora.lng)\n");
+}
+
 }  // namespace
 }  // namespace velmora
