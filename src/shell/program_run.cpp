@@ -24,6 +24,7 @@
 #include "setup/startup.h"
 #include "setup/startup_config.h"
 #include "setup/tosser_import.h"
+#include "shell/area_hooks.h"
 #include "shell/main_application.h"
 #include "shell/shell_state.h"
 #include "tv/button.h"
@@ -153,6 +154,7 @@ void InstallRunServices() {
   (void)SetLockWaitHandler(&ShowLockWait);
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
   Hooks().tosserPathPrompt = &AskTosserPath;
+  InstallAreaHooks();
 }
 
 void RemoveRunServices() {
