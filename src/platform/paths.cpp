@@ -2,10 +2,12 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -113,6 +115,30 @@ int SetPermissions(const std::string& path, unsigned mode) {
 
 int MakeDirectory(const std::string& path) {
   return ::mkdir(path.c_str(), 0777) == 0 ? 0 : -errno;
+}
+
+int MakeDirectories(const std::string& path, unsigned mode) {
+  std::string dir = path;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  const std::optional<PathInfo> info = StatPath(dir);
+  if (info) return info->is_directory ? 0 : -ENOTDIR;
+  const std::size_t slash = dir.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    if (const int e = MakeDirectories(dir.substr(0, slash), 0777)) return e;
+  }
+  if (::mkdir(dir.c_str(), static_cast<mode_t>(mode)) == 0 || errno == EEXIST) return 0;
+  return -errno;
+}
+
+std::string UserHomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) != 0 || found == nullptr ||
+      found->pw_dir == nullptr)
+    return std::string();
+  return found->pw_dir;
 }
 
 std::string CurrentDirectory() {

@@ -60,6 +60,14 @@ int SetPermissions(const std::string& path, unsigned mode);
 // mkdir(path, 0777 less umask); 0 or the negated errno.
 int MakeDirectory(const std::string& path);
 
+// mkdir(path, mode less umask) for each missing directory of the path, the parents made
+// with 0777 less umask; 0 when the directory exists afterwards, else the negated errno.
+int MakeDirectories(const std::string& path, unsigned mode);
+
+// The user's home directory: $HOME when set and not empty, else the one of the password
+// database; empty when neither is known.
+std::string UserHomeDirectory();
+
 // The current working directory ("/" at the root), empty when it cannot be read.
 std::string CurrentDirectory();
 

@@ -1,8 +1,11 @@
 // Start-up paths and the command-line switches.
 #include "setup/startup.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "core/fileio.h"
 #include "core/strutil.h"
@@ -30,12 +33,23 @@ std::string WithSlash(std::string dir) {
   return dir;
 }
 
+// The per-user home, or empty when neither $XDG_CONFIG_HOME nor the user's home is known.
+std::string PerUserHome(const StartupEnvironment& env) {
+  std::string base;
+  if (env.config_home && !env.config_home->empty() && (*env.config_home)[0] == '/') {
+    base = *env.config_home;
+  } else if (!env.user_home.empty()) {
+    base = WithSlash(env.user_home) + ".config";
+  } else {
+    return std::string();
+  }
+  return WithSlash(base) + "velmora/";
+}
+
 void FixPaths(const StartupEnvironment& env, StartupState& st) {
   st.cur_dir = env.current_dir;
   while (st.cur_dir.size() > 1 && st.cur_dir.back() == '/') st.cur_dir.pop_back();
-  st.home_dir = env.program_dir;
-  if (env.velmora && !env.velmora->empty()) st.home_dir = NativePath(*env.velmora);
-  st.home_dir = WithSlash(st.home_dir);
+  ChooseHomeDirectory(env, st);
   const std::string temp = ResolveExistingPath(st.home_dir + "temp");
   const std::optional<PathInfo> info = StatPath(temp);
   st.temp_dir = info && info->is_directory ? temp + "/" : st.home_dir;
@@ -112,11 +126,45 @@ bool IsSwitch(std::string_view arg) {
   return arg[0] == '/' && !PathExists(arg);
 }
 
+std::string_view ShareDirFromProgram() { return VELMORA_SHARE_FROM_BIN; }
+
+void ChooseHomeDirectory(const StartupEnvironment& env, StartupState& st) {
+  st.per_user_home = false;
+  st.share_dir.clear();
+  if (!env.program_dir.empty()) {
+    const std::filesystem::path share =
+        std::filesystem::path(WithSlash(env.program_dir)) / ShareDirFromProgram();
+    st.share_dir = WithSlash(share.lexically_normal().string());
+  }
+  if (env.velmora && !env.velmora->empty()) {
+    st.home_dir = WithSlash(NativePath(*env.velmora));
+    return;
+  }
+  st.home_dir = WithSlash(env.program_dir);
+  if (FileExists(st.home_dir + std::string(kLangFileName)) && MayWrite(st.home_dir)) return;
+  const std::string own = PerUserHome(env);
+  if (own.empty()) return;
+  st.home_dir = own;
+  st.per_user_home = true;
+}
+
+bool MakeHomeDirectory(const std::string& home_dir) {
+  if (StatPath(home_dir)) return true;
+  if (const int e = MakeDirectories(home_dir, 0700)) {
+    std::fprintf(stderr, "Velmora: cannot make the home directory %s: %s\n", home_dir.c_str(),
+                 std::strerror(-e));
+    return false;
+  }
+  return true;
+}
+
 StartupEnvironment ProcessEnvironment() {
   StartupEnvironment env;
   env.current_dir = CurrentDirectory();
   env.program_dir = ExecutableDirectory();
   if (const char* v = std::getenv("VELMORA")) env.velmora = std::string(v);
+  if (const char* v = std::getenv("XDG_CONFIG_HOME")) env.config_home = std::string(v);
+  env.user_home = UserHomeDirectory();
   return env;
 }
 
@@ -149,11 +197,13 @@ void InitStartup(int argc, const char* const* argv) {
   StartupState st = ComputeStartup(args, ProcessEnvironment());
   CurDir = std::move(st.cur_dir);
   HomeDir = std::move(st.home_dir);
+  ShareDir = std::move(st.share_dir);
   TempDir = std::move(st.temp_dir);
   CfgName = std::move(st.cfg_name);
   UserNumber = st.user_number;
   StartupSwitches = std::move(st.options);
   if (st.show_usage) ShowUsage();
+  if (st.per_user_home && !MakeHomeDirectory(HomeDir)) std::exit(1);
 }
 
 }  // namespace velmora

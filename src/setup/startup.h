@@ -48,6 +48,8 @@ struct StartupOptions {
 struct StartupState {
   std::string cur_dir;    // the current directory at start, no trailing '/' except "/"
   std::string home_dir;   // always ends with '/'
+  std::string share_dir;  // the installed resource files, ending with '/' (empty: none)
+  bool per_user_home = false;   // home_dir is the per-user one, made on first start
   std::string temp_dir;   // home_dir + "temp/" when that directory exists, else home_dir
   std::string cfg_name;   // the setup file
   std::uint8_t user_number = 0;
@@ -60,9 +62,26 @@ struct StartupEnvironment {
   std::string current_dir;               // the working directory
   std::string program_dir;               // the directory of the program file
   std::optional<std::string> velmora;    // $VELMORA
+  std::optional<std::string> config_home = std::nullopt;   // $XDG_CONFIG_HOME
+  std::string user_home = {};            // $HOME, else the password database's
 };
 
-// The environment of this process: getcwd, /proc/self/exe, $VELMORA.
+// The resource files of an installed program, relative to the program's directory: the
+// data directory the build was configured with (bin/../share/velmora).
+std::string_view ShareDirFromProgram();
+
+// The home directory: $VELMORA when set and not empty; else the program's directory
+// when it holds the language file and may be written (a build tree, a portable copy);
+// else the per-user one, $XDG_CONFIG_HOME/velmora/ (an absolute $XDG_CONFIG_HOME only),
+// by default ~/.config/velmora/. Sets home_dir, share_dir and per_user_home.
+void ChooseHomeDirectory(const StartupEnvironment& env, StartupState& st);
+
+// Makes the per-user home (mode 0700, parents as needed) when it is missing; on failure
+// prints the reason on standard error and returns false.
+bool MakeHomeDirectory(const std::string& home_dir);
+
+// The environment of this process: getcwd, /proc/self/exe, $VELMORA, $XDG_CONFIG_HOME,
+// the user's home directory.
 StartupEnvironment ProcessEnvironment();
 
 // True when the argument is a switch: it begins with '-', or with '/' and names no
@@ -85,7 +104,8 @@ inline StartupOptions StartupSwitches;
 // The process exit code: bit 0, 1, 2 for local, netmail, echomail written.
 inline std::uint8_t ExitCode = 0;
 
-// Sets the globals above from the process (ExitCode := 0) and answers -?.
+// Sets the globals above and ShareDir from the process (ExitCode := 0), answers -?, then
+// makes the per-user home when it is the one chosen (a failure ends the run with 1).
 void InitStartup(int argc, const char* const* argv);
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include "core/fileio.h"
 #include "core/strutil.h"
 #include "core/ui/resource.h"
+#include "core/ui/ui_paths.h"
 #include "setup/dac_palette.h"
 #include "setup/setup_file.h"
 #include "setup/startup.h"
@@ -134,7 +135,7 @@ void MainApplication::ShowAbout() {
 void MainApplication::ShowHelp() {
   if (helpActive_) return;
   helpActive_ = true;
-  std::string file = HomeDir + "velmora.hlp";
+  std::string file = ResourceFile(kHelpFileName);
   uint16_t ctx = GetHelpCtx();
   if (TView::theTopView != nullptr) ctx = TView::theTopView->GetHelpCtx();
   if (!FileExists(file)) {

@@ -52,7 +52,7 @@ ChildEnd InChild(const std::string& out_file, Body body) {
   int code = WEXITSTATUS(status);
   std::string out = GetFile(out_file);
   if (code == 100) r.end = End::kNormal;
-  else if (code == 0 && out == "FATAL: Could not open resource file\n") r.end = End::kFatal;
+  else if (code == 0 && out.rfind("FATAL: Could not open resource file ", 0) == 0) r.end = End::kFatal;
   else if (code == kDialogFileCorruptExit && out.rfind("Runtime error 219", 0) == 0)
     r.end = End::kCorrupt;
   return r;

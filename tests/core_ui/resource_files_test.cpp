@@ -8,6 +8,7 @@
 
 #include "core/resid.h"
 #include "core/ui/resource.h"
+#include "core/ui/ui_paths.h"
 #include "platform/temp_dir_testutil.h"
 #include "run_program_testutil.h"
 #include "tv/base/byteorder.h"
@@ -23,7 +24,10 @@ using testing::PutFile;
 using testing::RunProgram;
 using testing::TempDir;
 
-const std::string kFatalLine = "FATAL: Could not open resource file\n";
+// The fatal line of a file of the probe's home: the one place it looked in.
+std::string FatalLine(const TempDir& dir, const std::string& name) {
+  return "FATAL: Could not open resource file " + name + " (tried " + dir / name + ")\n";
+}
 
 std::string Probe(const TempDir& dir, const std::string& args) {
   return std::string(RESOURCE_PROBE) + " '" + dir.path() + "' " + args;
@@ -59,7 +63,7 @@ TEST(ResourceFatal, AMissingOrUnreadableLanguageFileEndsWithTheFatalLineAndCodeZ
       PutFile(dir / "velmora.lng", std::string(c.contents, c.contents[0] ? 11 : 0));
     auto run = RunProgram(Probe(dir, "lang 13"));
     EXPECT_EQ(run.exit_code, 0) << c.what;
-    EXPECT_EQ(run.out, kFatalLine) << c.what;
+    EXPECT_EQ(run.out, FatalLine(dir, "velmora.lng")) << c.what;
   }
 }
 
@@ -67,7 +71,7 @@ TEST(ResourceFatal, TheTerminalIsGivenBackBeforeTheFatalLine) {
   TempDir dir;
   auto run = RunProgram(Probe(dir, "lang 13 held"));
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, kFatalLine);
+  EXPECT_EQ(run.out, FatalLine(dir, "velmora.lng"));
   EXPECT_EQ(run.err, "terminal released\n");
   // Without a program nothing is released.
   EXPECT_EQ(RunProgram(Probe(dir, "lang 13")).err, "");
@@ -78,7 +82,30 @@ TEST(ResourceFatal, AMissingDialogFileEndsWithTheFatalLine) {
   WriteSmallLangFile(dir);
   auto run = RunProgram(Probe(dir, "dialog 0"));
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, kFatalLine);
+  EXPECT_EQ(run.out, FatalLine(dir, "velmora.dlg"));
+}
+
+// An installed program: a file missing in the home comes from the share directory, one in
+// the home wins, and the fatal line names every place looked in.
+TEST(ResourceFatal, ResourcesFromTheHomeElseTheShareDirectory) {
+  TempDir home, share;
+  const std::string old_home = HomeDir, old_share = ShareDir;
+  HomeDir = home.path() + "/";
+  ShareDir = share.path() + "/";
+  EXPECT_EQ(ResourceFile("velmora.lng"), home / "velmora.lng");   // neither: the home's name
+  EXPECT_EQ(ResourceFatalLine("velmora.lng"),
+            "FATAL: Could not open resource file velmora.lng (tried " + home / "velmora.lng" +
+                ", " + share / "velmora.lng" + ")");
+  PutFile(share / "velmora.lng", "x");
+  EXPECT_EQ(ResourceFile("velmora.lng"), share / "velmora.lng");
+  EXPECT_EQ(ResourceFatalLine("velmora.lng"),   // there, but damaged
+            "FATAL: Could not open resource file velmora.lng (tried " + share / "velmora.lng" + ")");
+  PutFile(home / "velmora.lng", "x");
+  EXPECT_EQ(ResourceFile("velmora.lng"), home / "velmora.lng");
+  ShareDir = HomeDir;   // a share directory equal to the home is looked in once
+  EXPECT_EQ(ResourcePlaces("velmora.dlg"), std::vector<std::string>{home / "velmora.dlg"});
+  HomeDir = old_home;
+  ShareDir = old_share;
 }
 
 TEST(ResourceFatal, ADamagedDialogFileEndsWithCode219) {

@@ -84,7 +84,13 @@ TEST(MainProgramTest, WithoutTheResourceFilesTheFatalLineComesBeforeTheTerminalI
   testing::TempDir home;
   const RunResult r = RunProgram({"-U3"}, home.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "FATAL: Could not open resource file\n");
+  // The line names the file and the places looked in, the home ($VELMORA) first.
+  EXPECT_EQ(r.out.rfind("FATAL: Could not open resource file velmora.lng (tried " +
+                            home / "velmora.lng",
+                        0),
+            0u)
+      << r.out;
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(r.err, "");
 }

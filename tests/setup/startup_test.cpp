@@ -2,6 +2,8 @@
 // number and the switches, from arguments and an environment the test makes up.
 #include "setup/startup.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -40,6 +42,70 @@ TEST(StartupPathsTest, HomeCurrentAndSetupFile) {
     EXPECT_EQ(st.user_number, 0);
     EXPECT_FALSE(st.show_usage);
   }
+}
+
+// The home directory rule: $VELMORA; else the program's directory when it holds the
+// language file and may be written; else $XDG_CONFIG_HOME/velmora/ or ~/.config/velmora/.
+TEST(StartupPathsTest, HomeDirectoryRule) {
+  TempDir build, bare;
+  PutFile(build / "velmora.lng", "");
+  const std::string b = build.path() + "/", n = bare.path() + "/";
+  auto env = [](std::string program, std::optional<std::string> velmora,
+                std::optional<std::string> xdg, std::string home) {
+    StartupEnvironment e = Env("/", std::move(program), std::move(velmora));
+    e.config_home = std::move(xdg);
+    e.user_home = std::move(home);
+    return e;
+  };
+  struct Case {
+    StartupEnvironment env;
+    std::string home_dir;
+    bool per_user;
+  } cases[] = {
+      {env(b, std::nullopt, "/x", "/home/u"), b, false},             // a build tree
+      {env(b, "/mail", "/x", "/home/u"), "/mail/", false},           // $VELMORA wins
+      {env(n, "/mail", "/x", "/home/u"), "/mail/", false},
+      {env(n, std::nullopt, "/x/cfg", "/home/u"), "/x/cfg/velmora/", true},
+      {env(n, std::nullopt, "/x/cfg/", "/home/u"), "/x/cfg/velmora/", true},
+      {env(n, "", std::nullopt, "/home/u"), "/home/u/.config/velmora/", true},
+      {env(n, std::nullopt, "", "/home/u/"), "/home/u/.config/velmora/", true},
+      {env(n, std::nullopt, "rel/cfg", "/home/u"), "/home/u/.config/velmora/", true},
+      {env(n, std::nullopt, std::nullopt, ""), n, false},            // nowhere else to go
+  };
+  for (const Case& c : cases) {
+    const StartupState st = ComputeStartup({}, c.env);
+    EXPECT_EQ(st.home_dir, c.home_dir) << c.env.program_dir;
+    EXPECT_EQ(st.per_user_home, c.per_user) << c.home_dir;
+    EXPECT_EQ(st.cfg_name, c.home_dir + "velmora.cfg");
+  }
+  // The installed resource files lie beside bin/ in share/velmora/.
+  const StartupState st = ComputeStartup({}, env("/opt/vm/bin/", std::nullopt, "/x", "/h"));
+  EXPECT_EQ(ShareDirFromProgram(), "../share/velmora");   // the default GNU layout
+  EXPECT_EQ(st.share_dir, "/opt/vm/share/velmora/");
+  // A program directory that may not be written is no home (root may write anywhere).
+  if (::geteuid() != 0) {
+    std::filesystem::permissions(build.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_EQ(ComputeStartup({}, env(b, std::nullopt, "/x", "/h")).home_dir, "/x/velmora/");
+    std::filesystem::permissions(build.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+  }
+}
+
+TEST(StartupPathsTest, ThePerUserHomeIsMadeWithMode0700) {
+  TempDir base;
+  const std::string home = base / "deep/config/velmora/";
+  ASSERT_TRUE(MakeHomeDirectory(home));
+  EXPECT_EQ(std::filesystem::status(home).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  // An existing home keeps its mode; a file in its place is refused.
+  std::filesystem::permissions(home, std::filesystem::perms::group_read,
+                               std::filesystem::perm_options::add);
+  EXPECT_TRUE(MakeHomeDirectory(home));
+  EXPECT_NE(std::filesystem::status(home).permissions() & std::filesystem::perms::group_read,
+            std::filesystem::perms::none);
+  PutFile(base / "file", "");
+  EXPECT_FALSE(MakeHomeDirectory(base / "file/velmora/"));
 }
 
 TEST(StartupPathsTest, TempDirectoryWhenItExists) {

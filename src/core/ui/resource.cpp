@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/fileio.h"
 #include "core/ui/dialog_file_format.h"
 #include "core/ui/file_browse_button.h"
 #include "core/ui/keycode_input.h"
@@ -70,11 +71,11 @@ void FillMessageBoxTexts(const TStringList& strings) {
 void OpenLanguageFile() {
   Resources& r = State();
   if (r.strings != nullptr) return;
-  r.lang_stream = std::make_unique<TBufStream>(HomeFile(kLangFileName), kResourceOpenMode,
+  r.lang_stream = std::make_unique<TBufStream>(ResourceFile(kLangFileName), kResourceOpenMode,
                                                kLangBufferSize);
   r.lang_stream->Seek(0);
   r.strings.reset(r.lang_stream->Get<TStringList>());
-  if (!r.lang_stream->ok() || r.strings == nullptr) ResourceFatal();
+  if (!r.lang_stream->ok() || r.strings == nullptr) ResourceFatal(kLangFileName);
   FillMessageBoxTexts(*r.strings);
 }
 
@@ -84,10 +85,10 @@ void OpenDialogFile() {
   Resources& r = State();
   if (r.dialogs != nullptr) return;
   auto index = std::make_unique<DialogIndex>();
-  index->stream = std::make_unique<TBufStream>(HomeFile(kDialogFileName),
+  index->stream = std::make_unique<TBufStream>(ResourceFile(kDialogFileName),
                                                kResourceOpenMode, kDialogBufferSize);
   TStream& s = *index->stream;
-  if (!s.ok()) ResourceFatal();
+  if (!s.ok()) ResourceFatal(kDialogFileName);
   s.Seek(kDialogFileCountOffset);
   uint16_t count = s.Read16();
   if (!s.CheckCount(count, kDialogFileOffsetSize)) DialogFileCorrupt();
@@ -199,9 +200,22 @@ TObject* LoadDialog(int n) {
 
 // ---- Ends --------------------------------------------------------------------------
 
-void ResourceFatal() {
+std::string ResourceFatalLine(std::string_view name) {
+  std::string line = std::string(kResourceFatalText) + " " + std::string(name) + " (tried ";
+  const std::vector<std::string> places = ResourcePlaces(name);
+  const std::string found = ResourceFile(name);
+  if (FileExists(found)) {
+    line += found;   // there, but not readable as a resource file
+  } else {
+    for (std::size_t i = 0; i < places.size(); ++i) line += (i ? ", " : "") + places[i];
+  }
+  return line + ")";
+}
+
+void ResourceFatal(std::string_view name) {
   ReleaseTerminal();
-  std::fputs(kResourceFatalText.data(), stdout);
+  const std::string line = ResourceFatalLine(name);
+  std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
   std::_Exit(0);

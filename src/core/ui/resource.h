@@ -1,4 +1,5 @@
-// The program's resource files in the home directory: velmora.lng (the language strings,
+// The program's resource files, in the home directory or else the installed share
+// directory (core/ui/ui_paths.h ResourceFile): velmora.lng (the language strings,
 // fetched by a one-byte id through a cache of the 64 most recently used ones) and
 // velmora.dlg (the stored dialogs, menu bars and the status line, loaded by number).
 // Both are opened on first use and stay open until DoneResources.
@@ -7,8 +8,8 @@
 //   std::string yes = GetLangStr(lngYes);      // opens velmora.lng on the first fetch
 //   std::unique_ptr<TObject> d(LoadDialog(dlgGotoLine));
 //
-// A missing or unreadable file ends the run with "FATAL: Could not open resource file"
-// on standard output and exit code 0; a damaged dialog file ends it with exit code 219.
+// A missing or unreadable file ends the run with "FATAL: Could not open resource file",
+// its name and the places tried, on standard output and exit code 0; a damaged dialog file ends it with exit code 219.
 // In both cases the terminal is given back first when the program had taken it.
 #pragma once
 
@@ -18,14 +19,13 @@
 #include <string_view>
 
 #include "core/resid.h"
+#include "core/run_dirs.h"
 #include "tv/base/collection.h"
 
 namespace velmora {
 
 class TStream;
 
-inline constexpr std::string_view kLangFileName = "velmora.lng";
-inline constexpr std::string_view kDialogFileName = "velmora.dlg";
 inline constexpr std::string_view kResourceFatalText = "FATAL: Could not open resource file";
 // The exit code of a damaged or foreign dialog file (a run-time error of the stream).
 inline constexpr int kDialogFileCorruptExit = 219;
@@ -67,9 +67,13 @@ TObject* LoadDialog(int n);
 // The number of stored objects in velmora.dlg (opening it when needed).
 int DialogCount();
 
+// The fatal line for the resource file `name`: kResourceFatalText, the name and the
+// places tried ("... velmora.lng (tried /h/velmora.lng, /usr/share/velmora/velmora.lng)");
+// only the file found when one was there but could not be read.
+std::string ResourceFatalLine(std::string_view name);
 // Prints the fatal line on standard output and ends the run with exit code 0, nothing
 // saved; the terminal is given back first when the program holds it.
-[[noreturn]] void ResourceFatal();
+[[noreturn]] void ResourceFatal(std::string_view name);
 // Ends the run with exit code 219 (a damaged dialog file), the terminal given back.
 [[noreturn]] void DialogFileCorrupt();
 

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "core/fileio.h"
 #include "core/run_dirs.h"
 
 namespace velmora {
@@ -20,6 +21,20 @@ std::string HomeFile(std::string_view name) {
   if (!path.empty() && path.back() != '/') path += '/';
   path += name;
   return path;
+}
+
+std::vector<std::string> ResourcePlaces(std::string_view name) {
+  std::vector<std::string> places{HomeFile(name)};
+  if (!ShareDir.empty() && ShareDir != HomeDir) places.push_back(ShareDir + std::string(name));
+  return places;
+}
+
+std::string ResourceFile(std::string_view name) {
+  const std::vector<std::string> places = ResourcePlaces(name);
+  for (const std::string& p : places) {
+    if (FileExists(p)) return p;
+  }
+  return places.front();
 }
 
 }  // namespace velmora
