@@ -2,6 +2,9 @@
 // through the retrying file layer.
 #include "msgbase/jam/jam_files.h"
 
+#include <bit>
+#include <cstddef>
+
 #include "msgbase/jam/jam_errors.h"
 #include "msgbase/msgbase_errors.h"
 
@@ -125,6 +128,35 @@ int JamFiles::ReadIndexFrom(uint64_t byte_offset, std::vector<uint8_t>* out) con
   if (int rc = SizeOf(jdx_, &size)) return rc;
   if (size < byte_offset) size = byte_offset;
   return ReadAt(jdx_, byte_offset, static_cast<size_t>(size - byte_offset), out);
+}
+
+int JamFiles::ReadIndexRecords(uint64_t byte_offset, std::vector<JamIndexRecord>* out) const {
+  // A record in memory is the record on disk: two little-endian 32-bit words.
+  static_assert(sizeof(JamIndexRecord) == kJamIndexRecordSize &&
+                offsetof(JamIndexRecord, user_crc) == kJamIxUserCrc &&
+                offsetof(JamIndexRecord, hdr_offset) == kJamIxHdrOffset);
+  uint64_t size = 0;
+  if (int rc = SizeOf(jdx_, &size)) return rc;
+  if (size <= byte_offset) return 0;
+  const size_t n = static_cast<size_t>((size - byte_offset) / kJamIndexRecordSize);
+  if (n == 0) return 0;
+  if (!jdx_.SeekChecked(static_cast<int64_t>(byte_offset))) return kDosSeekError;
+  const size_t old = out->size();
+  out->resize(old + n);
+  size_t got = 0;
+  if (!jdx_.RetryBlockRead(out->data() + old, n * kJamIndexRecordSize, &got)) {
+    out->resize(old);
+    return ErrorOr(kDosReadFault);
+  }
+  out->resize(old + got / kJamIndexRecordSize);
+  if constexpr (std::endian::native != std::endian::little) {
+    for (size_t i = old; i < out->size(); ++i) {
+      auto* bytes = reinterpret_cast<const uint8_t*>(&(*out)[i]);
+      (*out)[i] = ParseJamIndexRecord(std::span<const uint8_t, kJamIndexRecordSize>(
+          bytes, kJamIndexRecordSize));
+    }
+  }
+  return 0;
 }
 
 int JamFiles::ReadBaseHeader(JamBaseHeader* out) const {

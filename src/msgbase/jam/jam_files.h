@@ -57,6 +57,9 @@ class JamFiles {
   [[nodiscard]] int ReadText(uint32_t offset, size_t len, std::vector<uint8_t>* out) const;
   [[nodiscard]] int ReadIndex(std::vector<uint8_t>* out) const;
   [[nodiscard]] int ReadIndexFrom(uint64_t byte_offset, std::vector<uint8_t>* out) const;
+  // Appends the whole index records from `byte_offset` on to `out`, read straight into
+  // its memory (a torn record at the end is left out); `out` is as before on failure.
+  [[nodiscard]] int ReadIndexRecords(uint64_t byte_offset, std::vector<JamIndexRecord>* out) const;
 
   [[nodiscard]] int ReadBaseHeader(JamBaseHeader* out) const;
   [[nodiscard]] int ReadRawBaseHeader(std::vector<uint8_t>* out) const;
