@@ -179,7 +179,7 @@ class JamBase : public MsgBase {
   const JamIndexRecord* RecordOf(int32_t num);
   bool IsDeletedAt(int32_t num);
   bool ProbeDeleted(uint32_t offset, bool* deleted);
-  void InvalidateProbe() { probe_.clear(); }
+  void InvalidateProbe() { files_.DropHeaderBlock(); }
   uint32_t IndexPos(int32_t num) const {
     return static_cast<uint32_t>(int64_t{num} - base_hdr_.base_msg_num);
   }
@@ -253,11 +253,6 @@ class JamBase : public MsgBase {
   int64_t text_end_ = -1;
   std::vector<uint8_t> window_;
   int64_t win_start_ = 0;
-
-  // A block of .jhr kept while walking, so that telling deleted headers apart reads
-  // the file in large blocks rather than once per message.
-  std::vector<uint8_t> probe_;
-  uint32_t probe_start_ = 0;
 
   // Personal scan.
   std::string scan_names_[2];

@@ -2,6 +2,7 @@
 // through the retrying file layer.
 #include "msgbase/jam/jam_files.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 
@@ -11,6 +12,9 @@
 namespace velmora {
 
 namespace {
+
+// The read-ahead block of .jhr: some hundred headers of the usual size.
+constexpr size_t kHeaderBlock = 65536;
 
 // Far more than the journal of the largest base a 32-bit index can number.
 constexpr int64_t kMaxJournalBytes = int64_t{1} << 30;
@@ -72,6 +76,7 @@ int CreateIfAbsent(const std::string& name, std::span<const uint8_t> content) {
 }  // namespace
 
 int JamFiles::OpenAll(OpenMode mode) {
+  DropHeaderBlock();
   int rc = OpenShared(&jhr_, Name(".jhr"), mode);
   if (!rc) rc = OpenShared(&jdt_, Name(".jdt"), mode);
   if (!rc) rc = OpenShared(&jdx_, Name(".jdx"), mode);
@@ -88,6 +93,7 @@ int JamFiles::Open() {
 }
 
 int JamFiles::ReopenReplaced(bool* header_file, bool* any) {
+  DropHeaderBlock();
   *header_file = *any = false;
   const OpenMode mode = read_only_ ? OpenMode::kReadOnly : OpenMode::kReadWrite;
   for (FileRecord* f : {&jhr_, &jdt_, &jdx_}) {
@@ -102,6 +108,7 @@ int JamFiles::ReopenReplaced(bool* header_file, bool* any) {
 }
 
 int JamFiles::Close() {
+  DropHeaderBlock();
   int rc = 0;
   for (FileRecord* f : {&jhr_, &jdt_, &jdx_}) {
     if (f->is_open() && !f->Close() && !rc) rc = ErrorOr(kDosInvalidHandle);
@@ -111,6 +118,32 @@ int JamFiles::Close() {
 
 int JamFiles::ReadHeaderBytes(uint32_t offset, std::vector<uint8_t>* out) const {
   return ReadAt(jhr_, offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, out);
+}
+
+int JamFiles::HeaderBytes(uint32_t offset, size_t len, std::span<const uint8_t>* out) const {
+  const uint64_t end = uint64_t{offset} + len;
+  const bool hit = block_valid_ && offset >= block_start_ && end <= block_start_ + uint64_t{block_len_};
+  if (!hit) {
+    const size_t want = std::max(len, kHeaderBlock);
+    uint64_t start = offset;
+    if (block_valid_ && offset < block_start_) start = end > want ? end - want : 0;  // backward
+    if (want > block_cap_) {
+      block_ = std::make_unique_for_overwrite<uint8_t[]>(want);
+      block_cap_ = want;
+    }
+    DropHeaderBlock();
+    if (!jhr_.is_open()) return kDosInvalidHandle;
+    if (!jhr_.SeekChecked(static_cast<int64_t>(start))) return kDosSeekError;
+    size_t got = 0;
+    if (!jhr_.RetryBlockRead(block_.get(), want, &got)) return ErrorOr(kDosReadFault);
+    block_start_ = static_cast<uint32_t>(start);
+    block_len_ = got;
+    block_valid_ = true;
+  }
+  const size_t from = offset - block_start_;
+  const size_t avail = block_len_ > from ? block_len_ - from : 0;
+  *out = std::span<const uint8_t>(block_.get() + from, std::min(len, avail));
+  return 0;
 }
 
 int JamFiles::ReadHeaderRange(uint32_t offset, size_t len, std::vector<uint8_t>* out) const {
@@ -171,10 +204,12 @@ int JamFiles::ReadRawBaseHeader(std::vector<uint8_t>* out) const {
 }
 
 int JamFiles::WriteBaseHeader(const JamBaseHeader& h) {
+  DropHeaderBlock();
   return WriteAt(jhr_, 0, EncodeJamBaseHeader(h));
 }
 
 int JamFiles::AppendHeader(std::span<const uint8_t> bytes, uint32_t* offset) {
+  DropHeaderBlock();
   return Append(jhr_, bytes, offset);
 }
 
@@ -192,6 +227,7 @@ int JamFiles::AppendIndex(const JamIndexRecord& r) {
 }
 
 int JamFiles::WriteHeaderAt(uint32_t offset, std::span<const uint8_t> bytes) {
+  DropHeaderBlock();
   return WriteAt(jhr_, offset, bytes);
 }
 
@@ -263,7 +299,10 @@ int JamFiles::CreateMissing(const JamBaseHeader& fresh) const {
 
 bool JamFiles::BothExist() const { return FileExists(Name(".jhr")) && FileExists(Name(".jdt")); }
 
-int JamFiles::LockByte() { return jhr_.LockRegionWait(0, 1); }
+int JamFiles::LockByte() {
+  DropHeaderBlock();  // what others wrote before the lock is read again
+  return jhr_.LockRegionWait(0, 1);
+}
 
 int JamFiles::UnlockByte() { return jhr_.UnlockRegion(0, 1); }
 

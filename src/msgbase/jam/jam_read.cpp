@@ -19,7 +19,6 @@ constexpr size_t kKludgeValueWidth = 240;
 constexpr size_t kKludgeTextSize = 2001;
 constexpr size_t kTextWindowSize = 16384;
 constexpr int64_t kWindowBack = 80;
-constexpr size_t kProbeBlock = 65536;
 
 std::string Cut(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
 
@@ -53,41 +52,30 @@ const char* KludgePrefix(uint16_t lo_id) {
 // actually read. `stored_len` is 76 + SubfieldLen as the header claims.
 int JamBase::ReadStoredHeader(uint32_t offset, JamMsgHeader* h, std::vector<JamSubfield>* sf,
                               uint32_t* stored_len) {
-  std::vector<uint8_t> bytes;
-  if (int rc = files_.ReadHeaderBytes(offset, &bytes)) return rc;
+  std::span<const uint8_t> bytes;
+  if (int rc = files_.HeaderBytes(offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, &bytes)) {
+    return rc;
+  }
   if (!ParseJamMsgHeader(bytes, h)) return kJamCorrupt;
   if (stored_len) *stored_len = static_cast<uint32_t>(kJamMsgHeaderSize) + h->subfield_len;
   if (sf) {
     // A damaged walk keeps the subfields read before the damage.
-    (void)ParseJamSubfields(std::span(bytes).subspan(kJamMsgHeaderSize), h->subfield_len, sf);
+    (void)ParseJamSubfields(bytes.subspan(kJamMsgHeaderSize), h->subfield_len, sf);
   }
   return 0;
 }
 
+// Headers are looked at out of the read-ahead block of .jhr, which the walk keeps.
 bool JamBase::ProbeDeleted(uint32_t offset, bool* deleted) {
-  const uint64_t end = uint64_t{offset} + kJamMsgHeaderSize;
-  if (offset < probe_start_ || end > probe_start_ + uint64_t{probe_.size()}) {
-    // Walking backwards, the block ends at this header; otherwise it starts there.
-    uint32_t start = offset;
-    if (!probe_.empty() && offset < probe_start_ && end > kProbeBlock) {
-      start = static_cast<uint32_t>(end - kProbeBlock);
-    } else if (!probe_.empty() && offset < probe_start_) {
-      start = 0;
-    }
-    if (int rc = files_.ReadHeaderRange(start, kProbeBlock, &probe_)) {
-      probe_.clear();
-      last_error_ = rc;
-      return false;
-    }
-    probe_start_ = start;
-    if (end > probe_start_ + uint64_t{probe_.size()}) {
-      probe_.clear();
-      *deleted = true;  // no whole header there: nothing to show
-      return true;
-    }
+  std::span<const uint8_t> bytes;
+  if (int rc = files_.HeaderBytes(offset, kJamMsgHeaderSize, &bytes)) {
+    InvalidateProbe();
+    last_error_ = rc;
+    return false;
   }
   JamMsgHeader h;
-  *deleted = !ParseJamMsgHeader(std::span(probe_).subspan(offset - probe_start_), &h) ||
+  // No whole header there: nothing to show.
+  *deleted = bytes.size() < kJamMsgHeaderSize || !ParseJamMsgHeader(bytes, &h) ||
              (h.attribute & kJamAttrDeleted) != 0;
   return true;
 }
@@ -144,6 +132,8 @@ void JamBase::ReadHeader(bool) {
   to_.clear();
   subject_.clear();
   kludge_text_.clear();
+  // Reading the message held again shows what others changed in it since.
+  if (hdr_offset_ != kJamDeletedOffset && hdr_num_ == cur_num_) InvalidateProbe();
   ForgetStoredHeader();
   if (MsgFound()) {
     const JamIndexRecord* r = RecordOf(cur_num_);
