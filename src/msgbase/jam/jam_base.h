@@ -208,6 +208,10 @@ class JamBase : public MsgBase {
 
   // Text window.
   int FillWindow(int64_t pos);
+  // The whole text (kludge lines, then .jdt) in text_buf_, and positions in it.
+  void LoadWholeText();
+  bool TextIndex(size_t* at) const;
+  int64_t TextPosOf(size_t at) const;
 
   JamFiles files_;
   JamBaseHeader base_hdr_;
@@ -253,6 +257,12 @@ class JamBase : public MsgBase {
   int64_t text_end_ = -1;
   std::vector<uint8_t> window_;
   int64_t win_start_ = 0;
+  // The text read whole by ReadText, which GetLine wraps by plain indexing (one buffer,
+  // reused). text_short_: .jdt ended before TxtLen; a NUL stands for the missing rest,
+  // as GetChar gives one there.
+  std::string text_buf_;
+  bool text_whole_ = false;
+  bool text_short_ = false;
 
   // Personal scan.
   std::string scan_names_[2];

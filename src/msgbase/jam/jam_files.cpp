@@ -154,6 +154,20 @@ int JamFiles::ReadText(uint32_t offset, size_t len, std::vector<uint8_t>* out) c
   return ReadAt(jdt_, offset, len, out);
 }
 
+int JamFiles::AppendTextBytes(uint32_t offset, size_t len, std::string* out) const {
+  if (!jdt_.is_open()) return kDosInvalidHandle;
+  if (!jdt_.SeekChecked(offset)) return kDosSeekError;
+  const size_t old = out->size();
+  out->resize(old + len);
+  size_t got = 0;
+  if (len && !jdt_.RetryBlockRead(out->data() + old, len, &got)) {
+    out->resize(old);
+    return ErrorOr(kDosReadFault);
+  }
+  out->resize(old + got);
+  return 0;
+}
+
 int JamFiles::ReadIndex(std::vector<uint8_t>* out) const { return ReadIndexFrom(0, out); }
 
 int JamFiles::ReadIndexFrom(uint64_t byte_offset, std::vector<uint8_t>* out) const {

@@ -64,6 +64,9 @@ class JamFiles {
   // Up to `len` bytes of .jhr from `offset`.
   [[nodiscard]] int ReadHeaderRange(uint32_t offset, size_t len, std::vector<uint8_t>* out) const;
   [[nodiscard]] int ReadText(uint32_t offset, size_t len, std::vector<uint8_t>* out) const;
+  // Appends up to `len` bytes of .jdt from `offset` to `out` (fewer at the end of the
+  // file); `out` is as before on failure.
+  [[nodiscard]] int AppendTextBytes(uint32_t offset, size_t len, std::string* out) const;
   [[nodiscard]] int ReadIndex(std::vector<uint8_t>* out) const;
   [[nodiscard]] int ReadIndexFrom(uint64_t byte_offset, std::vector<uint8_t>* out) const;
   // Appends the whole index records from `byte_offset` on to `out`, read straight into

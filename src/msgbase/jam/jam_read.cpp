@@ -19,6 +19,9 @@ constexpr size_t kKludgeValueWidth = 240;
 constexpr size_t kKludgeTextSize = 2001;
 constexpr size_t kTextWindowSize = 16384;
 constexpr int64_t kWindowBack = 80;
+// A text up to this size is read whole by ReadText; a larger one (a damaged TxtLen as a
+// rule) is read through the window as GetLine goes.
+constexpr uint32_t kMaxWholeText = uint32_t{1} << 24;
 
 std::string Cut(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
 
@@ -163,6 +166,40 @@ void JamBase::ReadText() {
                                    : -static_cast<int64_t>(kludge_text_.size());
   window_.clear();
   win_start_ = 0;
+  LoadWholeText();
+}
+
+void JamBase::LoadWholeText() {
+  text_whole_ = text_short_ = false;
+  if (last_error_ || hdr_.txt_len > kMaxWholeText) return;
+  text_buf_.assign(kludge_text_);
+  if (hdr_.txt_len > 0) {
+    if (files_.AppendTextBytes(hdr_.txt_offset, hdr_.txt_len, &text_buf_)) return;
+    text_short_ = text_buf_.size() < kludge_text_.size() + hdr_.txt_len;
+    if (text_short_) text_buf_.push_back('\0');
+  }
+  text_whole_ = true;
+}
+
+// Where text_pos_ is in text_buf_; false for a position GetChar reads otherwise.
+bool JamBase::TextIndex(size_t* at) const {
+  const size_t kludges = kludge_text_.size();
+  if (text_pos_ < 0) {
+    if (-text_pos_ > static_cast<int64_t>(kludges)) return false;
+    *at = static_cast<size_t>(static_cast<int64_t>(kludges) + text_pos_);
+    return true;
+  }
+  if (text_pos_ < int64_t{hdr_.txt_offset} || text_pos_ > text_end_) return false;
+  *at = kludges + static_cast<size_t>(text_pos_ - hdr_.txt_offset);
+  if (text_short_) *at = std::min(*at, text_buf_.size() - 1);  // past the end: the NUL
+  return true;
+}
+
+int64_t JamBase::TextPosOf(size_t at) const {
+  const size_t kludges = kludge_text_.size();
+  if (at < kludges) return static_cast<int64_t>(at) - static_cast<int64_t>(kludges);
+  if (text_short_ && at >= text_buf_.size()) return text_end_ + 1;
+  return int64_t{hdr_.txt_offset} + static_cast<int64_t>(at - kludges);
 }
 
 int JamBase::FillWindow(int64_t pos) {
@@ -219,8 +256,16 @@ class JamTextCursor : public TextCursor {
 }  // namespace
 
 std::string JamBase::GetLine(int32_t max_len) {
-  JamTextCursor cursor(*this, text_pos_);
-  return WrapLine(cursor, max_len, kJamWrapPolicy);
+  size_t at = 0;
+  if (!text_whole_ || !TextIndex(&at)) {
+    JamTextCursor cursor(*this, text_pos_);
+    return WrapLine(cursor, max_len, kJamWrapPolicy);
+  }
+  BufferTextCursor cursor(text_buf_);
+  cursor.SeekTo(at);
+  std::string line = WrapLine(cursor, max_len, kJamWrapPolicy);
+  text_pos_ = TextPosOf(cursor.pos());
+  return line;
 }
 
 std::string JamBase::GetFrom() { return ToLocal(from_); }
