@@ -6,7 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <malloc.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,7 +19,30 @@
 #include "core/crc32.h"
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/jam_testutil.h"
+#include "msgbase/memory_base.h"
+#include "msgbase/vieworder.h"
 #include "platform/temp_dir_testutil.h"
+
+// Bytes held by the heap now and at most since the last reset (the view order's peak and
+// held bytes per message).
+std::atomic<size_t> g_heap_live{0};
+std::atomic<size_t> g_heap_peak{0};
+
+void* operator new(size_t n) {
+  void* p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  const size_t now = g_heap_live += malloc_usable_size(p);
+  size_t peak = g_heap_peak.load();
+  while (now > peak && !g_heap_peak.compare_exchange_weak(peak, now)) {
+  }
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  g_heap_live -= malloc_usable_size(p);
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace velmora {
 namespace {
@@ -154,6 +182,63 @@ void BM_ReadEveryHeader(benchmark::State& state) {
   ReportMemory(state);
 }
 BENCHMARK(BM_ReadEveryHeader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadHeaderFile(benchmark::State& state) {
+  const std::string& base = Area(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadWhole(base + ".jhr"));
+}
+BENCHMARK(BM_ReadHeaderFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTextFile(benchmark::State& state) {
+  const std::string& base = Area(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadWhole(base + ".jdt"));
+}
+BENCHMARK(BM_ReadTextFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Every text of the area line by line, as a search reads them.
+void BM_ReadEveryTextLine(benchmark::State& state) {
+  JamBase b;
+  b.SetPath(Area(static_cast<int>(state.range(0))));
+  if (b.Open() != 0) state.SkipWithError("open failed");
+  for (auto _ : state) {
+    size_t bytes = 0;
+    for (b.SeekMsg(-1); b.MsgFound(); b.SeekNext()) {
+      b.ReadHeader(false);
+      b.ReadText();
+      while (!b.EndOfText()) bytes += b.GetLine(79).size();
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  ReportMemory(state);
+}
+BENCHMARK(BM_ReadEveryTextLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The subject order of every message (all unread): heap bytes per message at the peak
+// of the build and held by the order afterwards.
+void BM_BuildSubjectOrder(benchmark::State& state) {
+  JamBase b;
+  b.SetPath(Area(static_cast<int>(state.range(0))));
+  if (b.Open() != 0) state.SkipWithError("open failed");
+  MemoryArea area;
+  area.lastread_key = 99;  // nobody's: the order starts at the first message
+  area.total = kMessages;
+  area.unread = kMessages;
+  b.Owner = &area;
+  double peak = 0, held = 0, entries = 0;
+  for (auto _ : state) {
+    DropViewOrder(b);
+    (void)b.WriteLastRead(0, area.lastread_key);
+    const size_t before = g_heap_live.load();
+    g_heap_peak = before;
+    if (!BuildSubjectOrder(b)) state.SkipWithError("no order");
+    peak = static_cast<double>(g_heap_peak.load() - before);
+    held = static_cast<double>(b.ViewOrder.Entries.capacity() + b.ViewOrder.ByNumber.capacity()) * 4;
+    entries = static_cast<double>(b.ViewOrder.Entries.size());
+  }
+  state.counters["peak_B_per_msg"] = entries ? peak / entries : 0;
+  state.counters["held_B_per_msg"] = entries ? held / entries : 0;
+}
+BENCHMARK(BM_BuildSubjectOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora
