@@ -55,8 +55,14 @@ class JamBase : public MsgBase {
   void SetReplyTo(int32_t n) override { hdr_.reply_to = static_cast<uint32_t>(n); }
   void SetReplyFirst(int32_t n) override { hdr_.reply_1st = static_cast<uint32_t>(n); }
   void SetReplyNext(int32_t n) override { hdr_.reply_next = static_cast<uint32_t>(n); }
-  void SetDate(const std::string& s) override { date_text_ = s.substr(0, 8); }
-  void SetTime(const std::string& s) override { time_text_ = s.substr(0, 5); }
+  void SetDate(const std::string& s) override {
+    FormatReadDates();
+    date_text_ = s.substr(0, 8);
+  }
+  void SetTime(const std::string& s) override {
+    FormatReadDates();
+    time_text_ = s.substr(0, 5);
+  }
   void SetLocal(bool b) override { SetAttr(kJamAttrLocal, b); }
   void SetReceived(bool b) override { SetAttr(kJamAttrRead, b); }
   void SetPrivate(bool b) override { SetAttr(kJamAttrPrivate, b); }
@@ -87,8 +93,14 @@ class JamBase : public MsgBase {
   std::string GetTo() override;
   std::string GetSubj() override;
   int32_t GetCost() override { return static_cast<int32_t>(hdr_.cost); }
-  std::string GetDate() override { return date_text_; }
-  std::string GetTime() override { return time_text_; }
+  std::string GetDate() override {
+    FormatReadDates();
+    return date_text_;
+  }
+  std::string GetTime() override {
+    FormatReadDates();
+    return time_text_;
+  }
   int32_t GetReplyTo() override { return static_cast<int32_t>(hdr_.reply_to); }
   int32_t GetReplyFirst() override { return static_cast<int32_t>(hdr_.reply_1st); }
   int32_t GetReplyNext() override { return static_cast<int32_t>(hdr_.reply_next); }
@@ -247,6 +259,11 @@ class JamBase : public MsgBase {
   FidoAddr orig_{}, dest_{};
   std::string from_, to_, subject_;
   std::string date_text_, time_text_;
+  // The date and time texts of the header read are formatted when first asked for, from
+  // the DateWritten that ReadHeader saw (a walk over headers rarely shows them all).
+  bool dates_pending_ = false;
+  uint32_t pending_stamp_ = 0;
+  void FormatReadDates();
   AreaKind kind_ = AreaKind::kLocal;
   int32_t cur_num_ = 0;
   int last_error_ = 0;

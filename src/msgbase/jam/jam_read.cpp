@@ -155,8 +155,15 @@ void JamBase::ReadHeader(bool) {
       DecodeSubfields(sf);
     }
   }
-  date_text_ = JamDateText(hdr_.date_written);
-  time_text_ = JamTimeText(hdr_.date_written);
+  pending_stamp_ = hdr_.date_written;
+  dates_pending_ = true;
+}
+
+void JamBase::FormatReadDates() {
+  if (!dates_pending_) return;
+  dates_pending_ = false;
+  date_text_ = JamDateText(pending_stamp_);
+  time_text_ = JamTimeText(pending_stamp_);
 }
 
 void JamBase::ReadText() {
