@@ -8,10 +8,7 @@
 
 #include <malloc.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,27 +19,6 @@
 #include "msgbase/memory_base.h"
 #include "msgbase/vieworder.h"
 #include "platform/temp_dir_testutil.h"
-
-// Bytes held by the heap now and at most since the last reset (the view order's peak and
-// held bytes per message).
-std::atomic<size_t> g_heap_live{0};
-std::atomic<size_t> g_heap_peak{0};
-
-void* operator new(size_t n) {
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  const size_t now = g_heap_live += malloc_usable_size(p);
-  size_t peak = g_heap_peak.load();
-  while (now > peak && !g_heap_peak.compare_exchange_weak(peak, now)) {
-  }
-  return p;
-}
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  g_heap_live -= malloc_usable_size(p);
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace velmora {
 namespace {
@@ -213,8 +189,10 @@ void BM_ReadEveryTextLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadEveryTextLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The subject order of every message (all unread): heap bytes per message at the peak
-// of the build and held by the order afterwards.
+// The subject order of every message (all unread): heap bytes per message that the
+// build leaves in use (mallinfo2) and that the order's vectors hold. The peak while
+// building is not measured here: the keys (12 bytes), their subjects in one arena, the
+// stable sort's buffer (12 bytes) and the entries (4 bytes) per message.
 void BM_BuildSubjectOrder(benchmark::State& state) {
   JamBase b;
   b.SetPath(Area(static_cast<int>(state.range(0))));
@@ -224,18 +202,17 @@ void BM_BuildSubjectOrder(benchmark::State& state) {
   area.total = kMessages;
   area.unread = kMessages;
   b.Owner = &area;
-  double peak = 0, held = 0, entries = 0;
+  double grown = 0, held = 0, entries = 0;
   for (auto _ : state) {
     DropViewOrder(b);
     (void)b.WriteLastRead(0, area.lastread_key);
-    const size_t before = g_heap_live.load();
-    g_heap_peak = before;
+    const size_t before = mallinfo2().uordblks;
     if (!BuildSubjectOrder(b)) state.SkipWithError("no order");
-    peak = static_cast<double>(g_heap_peak.load() - before);
+    grown = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
     held = static_cast<double>(b.ViewOrder.Entries.capacity() + b.ViewOrder.ByNumber.capacity()) * 4;
     entries = static_cast<double>(b.ViewOrder.Entries.size());
   }
-  state.counters["peak_B_per_msg"] = entries ? peak / entries : 0;
+  state.counters["left_B_per_msg"] = entries ? grown / entries : 0;
   state.counters["held_B_per_msg"] = entries ? held / entries : 0;
 }
 BENCHMARK(BM_BuildSubjectOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
