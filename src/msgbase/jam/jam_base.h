@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "msgbase/jam/jam_files.h"
@@ -198,8 +199,9 @@ class JamBase : public MsgBase {
   JamIndexRecord* IndexEntry(int32_t num) { return &index_[IndexPos(num)]; }
   int ReadStoredHeader(uint32_t offset, JamMsgHeader* h, std::vector<JamSubfield>* sf,
                        uint32_t* stored_len);
-  void DecodeSubfields(const std::vector<JamSubfield>& sf);
-  void AddKludgeText(const std::string& line);
+  void DecodeStoredSubfields(uint32_t offset);
+  void DecodeSubfield(const JamSubfieldView& s);
+  void AddKludgeText(std::string_view prefix, std::string_view value);
 
   // Composing.
   void AddComposedSubfield(uint16_t lo_id, const std::string& data);

@@ -26,8 +26,8 @@ constexpr uint32_t kMaxWholeText = uint32_t{1} << 24;
 std::string Cut(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
 
 // The address part of an address text or a MSGID value (up to its first blank).
-void TakeAddress(const std::string& value, FidoAddr* a) {
-  std::string text = Cut(value, kAddressTextWidth);
+void TakeAddress(std::string_view value, FidoAddr* a) {
+  std::string text(value.substr(0, kAddressTextWidth));
   const size_t blank = text.find(' ');
   if (blank != std::string::npos) text.resize(blank);
   FidoAddr parsed;
@@ -95,35 +95,44 @@ bool JamBase::IsDeletedAt(int32_t num) {
   return deleted;
 }
 
-void JamBase::AddKludgeText(const std::string& line) {
-  for (char c : line) {
-    if (kludge_text_.size() >= kKludgeTextSize) return;
-    kludge_text_ += c;
+// The kludge line of a subfield, cut where the kludge text is full.
+void JamBase::AddKludgeText(std::string_view prefix, std::string_view value) {
+  for (std::string_view part : {prefix, value}) {
+    kludge_text_.append(part.substr(0, kKludgeTextSize - std::min(kKludgeTextSize, kludge_text_.size())));
   }
   if (kludge_text_.size() < kKludgeTextSize) kludge_text_ += '\r';
 }
 
-void JamBase::DecodeSubfields(const std::vector<JamSubfield>& sf) {
-  for (const JamSubfield& s : sf) {
-    switch (s.lo_id) {
-      case kJamSfOAddress: TakeAddress(s.data, &orig_); break;
-      case kJamSfDAddress: TakeAddress(s.data, &dest_); break;
-      case kJamSfSenderName: from_ = Cut(s.data, kJamNameWidth); break;
-      case kJamSfReceiverName: to_ = Cut(s.data, kJamNameWidth); break;
-      case kJamSfSubject: subject_ = Cut(s.data, kJamSubjectWidth); break;
-      case kJamSfEnclosedFile:
-        if (IsFileAttach()) subject_ = Cut(s.data, kJamSubjectWidth);
-        break;
-      case kJamSfEnclosedFreq:
-        if (IsFileRequest()) subject_ = Cut(s.data, kJamSubjectWidth);
-        break;
-      default: break;
-    }
-    if (s.lo_id == kJamSfMsgId) TakeAddress(s.data, &orig_);
-    if (const char* prefix = KludgePrefix(s.lo_id)) {
-      AddKludgeText(prefix + Cut(s.data, kKludgeValueWidth));
-    }
+// One subfield of the header read, straight from its bytes.
+void JamBase::DecodeSubfield(const JamSubfieldView& s) {
+  const auto cut = [&s](size_t n) { return s.data.substr(0, n); };
+  switch (s.lo_id) {
+    case kJamSfOAddress: TakeAddress(s.data, &orig_); break;
+    case kJamSfDAddress: TakeAddress(s.data, &dest_); break;
+    case kJamSfSenderName: from_.assign(cut(kJamNameWidth)); break;
+    case kJamSfReceiverName: to_.assign(cut(kJamNameWidth)); break;
+    case kJamSfSubject: subject_.assign(cut(kJamSubjectWidth)); break;
+    case kJamSfEnclosedFile:
+      if (IsFileAttach()) subject_.assign(cut(kJamSubjectWidth));
+      break;
+    case kJamSfEnclosedFreq:
+      if (IsFileRequest()) subject_.assign(cut(kJamSubjectWidth));
+      break;
+    default: break;
   }
+  if (s.lo_id == kJamSfMsgId) TakeAddress(s.data, &orig_);
+  if (const char* prefix = KludgePrefix(s.lo_id)) AddKludgeText(prefix, cut(kKludgeValueWidth));
+}
+
+void JamBase::DecodeStoredSubfields(uint32_t offset) {
+  std::span<const uint8_t> bytes;
+  if (files_.HeaderBytes(offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, &bytes) ||
+      bytes.size() < kJamMsgHeaderSize) {
+    return;
+  }
+  // A damaged walk keeps the subfields read before the damage.
+  (void)ForEachJamSubfield(bytes.subspan(kJamMsgHeaderSize), hdr_.subfield_len,
+                           [this](const JamSubfieldView& s) { DecodeSubfield(s); });
 }
 
 void JamBase::ReadHeader(bool) {
@@ -140,11 +149,10 @@ void JamBase::ReadHeader(bool) {
   ForgetStoredHeader();
   if (MsgFound()) {
     const JamIndexRecord* r = RecordOf(cur_num_);
-    std::vector<JamSubfield> sf;
     JamMsgHeader h;
     if (!r || r->deleted()) {
       last_error_ = kJamCorrupt;
-    } else if (int rc = ReadStoredHeader(r->hdr_offset, &h, &sf, nullptr)) {
+    } else if (int rc = ReadStoredHeader(r->hdr_offset, &h, nullptr, nullptr)) {
       last_error_ = rc;
     }
     if (last_error_) {
@@ -152,7 +160,7 @@ void JamBase::ReadHeader(bool) {
     } else {
       hdr_ = h;
       HoldStoredHeader(cur_num_, r->hdr_offset);
-      DecodeSubfields(sf);
+      DecodeStoredSubfields(r->hdr_offset);
     }
   }
   pending_stamp_ = hdr_.date_written;
