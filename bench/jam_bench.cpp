@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <random>
 #include <string>
@@ -14,6 +16,8 @@
 #include "core/crc32.h"
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/jam_testutil.h"
+#include "msgbase/memory_base.h"
+#include "msgbase/vieworder.h"
 #include "platform/temp_dir_testutil.h"
 
 namespace velmora {
@@ -154,6 +158,64 @@ void BM_ReadEveryHeader(benchmark::State& state) {
   ReportMemory(state);
 }
 BENCHMARK(BM_ReadEveryHeader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadHeaderFile(benchmark::State& state) {
+  const std::string& base = Area(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadWhole(base + ".jhr"));
+}
+BENCHMARK(BM_ReadHeaderFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTextFile(benchmark::State& state) {
+  const std::string& base = Area(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadWhole(base + ".jdt"));
+}
+BENCHMARK(BM_ReadTextFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Every text of the area line by line, as a search reads them.
+void BM_ReadEveryTextLine(benchmark::State& state) {
+  JamBase b;
+  b.SetPath(Area(static_cast<int>(state.range(0))));
+  if (b.Open() != 0) state.SkipWithError("open failed");
+  for (auto _ : state) {
+    size_t bytes = 0;
+    for (b.SeekMsg(-1); b.MsgFound(); b.SeekNext()) {
+      b.ReadHeader(false);
+      b.ReadText();
+      while (!b.EndOfText()) bytes += b.GetLine(79).size();
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  ReportMemory(state);
+}
+BENCHMARK(BM_ReadEveryTextLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The subject order of every message (all unread): heap bytes per message that the
+// build leaves in use (mallinfo2) and that the order's vectors hold. The peak while
+// building is not measured here: the keys (12 bytes), their subjects in one arena, the
+// stable sort's buffer (12 bytes) and the entries (4 bytes) per message.
+void BM_BuildSubjectOrder(benchmark::State& state) {
+  JamBase b;
+  b.SetPath(Area(static_cast<int>(state.range(0))));
+  if (b.Open() != 0) state.SkipWithError("open failed");
+  MemoryArea area;
+  area.lastread_key = 99;  // nobody's: the order starts at the first message
+  area.total = kMessages;
+  area.unread = kMessages;
+  b.Owner = &area;
+  double grown = 0, held = 0, entries = 0;
+  for (auto _ : state) {
+    DropViewOrder(b);
+    (void)b.WriteLastRead(0, area.lastread_key);
+    const size_t before = mallinfo2().uordblks;
+    if (!BuildSubjectOrder(b)) state.SkipWithError("no order");
+    grown = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+    held = static_cast<double>(b.ViewOrder.Entries.capacity() + b.ViewOrder.ByNumber.capacity()) * 4;
+    entries = static_cast<double>(b.ViewOrder.Entries.size());
+  }
+  state.counters["left_B_per_msg"] = entries ? grown / entries : 0;
+  state.counters["held_B_per_msg"] = entries ? held / entries : 0;
+}
+BENCHMARK(BM_BuildSubjectOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

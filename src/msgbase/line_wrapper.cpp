@@ -2,6 +2,7 @@
 #include "msgbase/line_wrapper.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace velmora {
 namespace {
@@ -46,9 +47,21 @@ int SpecialByteAction(uint8_t c, const WrapPolicy& policy) {
   return 0;
 }
 
+// The bytes of a text held whole in memory, read by plain indexing: the same moves as a
+// TextCursor without a virtual call per byte.
+struct ViewCursor {
+  std::string_view text;
+  size_t pos = 0;
+  bool AtEnd() const { return pos >= text.size(); }
+  uint8_t Take() { return static_cast<uint8_t>(text[pos++]); }
+  uint64_t Tell() const { return pos; }
+  void SeekTo(uint64_t p) { pos = p < text.size() ? static_cast<size_t>(p) : text.size(); }
+};
+
 // The first byte the line will keep (skipped bytes such as the LF of a CR LF pair are
 // passed), without consuming anything.
-bool PeekFirst(TextCursor& text, const WrapPolicy& policy, uint8_t& first) {
+template <class Cursor>
+bool PeekFirst(Cursor& text, const WrapPolicy& policy, uint8_t& first) {
   const uint64_t start = text.Tell();
   bool found = false;
   while (!found && !text.AtEnd()) {
@@ -59,7 +72,8 @@ bool PeekFirst(TextCursor& text, const WrapPolicy& policy, uint8_t& first) {
   return found;
 }
 
-int EffectiveMaxLen(TextCursor& text, int max_len, const WrapPolicy& policy,
+template <class Cursor>
+int EffectiveMaxLen(Cursor& text, int max_len, const WrapPolicy& policy,
                     bool show_kludges) {
   uint8_t first = 0;
   if (!show_kludges && PeekFirst(text, policy, first) && first == kKludgeMark) {
@@ -69,10 +83,9 @@ int EffectiveMaxLen(TextCursor& text, int max_len, const WrapPolicy& policy,
   return std::max(max_len, 1);
 }
 
-}  // namespace
-
-WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int tab_size,
-                    LineWrapState& state) {
+template <class Cursor>
+WrapResult WrapOn(Cursor& text, int max_len, const WrapPolicy& policy, int tab_size,
+                  LineWrapState& state) {
   const bool prev_wrapped = state.wrapped;
   state.wrapped = true;
   const int limit = EffectiveMaxLen(text, max_len, policy, state.show_kludges);
@@ -129,6 +142,28 @@ WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int
   }
   result.line = std::move(line.text);
   return result;
+}
+
+}  // namespace
+
+WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int tab_size,
+                    LineWrapState& state) {
+  if (typeid(text) == typeid(BufferTextCursor)) {  // a class derived may read otherwise
+    auto* buffer = static_cast<BufferTextCursor*>(&text);
+    size_t pos = buffer->pos();
+    WrapResult r = WrapLine(buffer->text(), pos, max_len, policy, tab_size, state);
+    buffer->SeekTo(pos);
+    return r;
+  }
+  return WrapOn(text, max_len, policy, tab_size, state);
+}
+
+WrapResult WrapLine(std::string_view text, size_t& pos, int max_len, const WrapPolicy& policy,
+                    int tab_size, LineWrapState& state) {
+  ViewCursor cursor{text, std::min(pos, text.size())};
+  WrapResult r = WrapOn(cursor, max_len, policy, tab_size, state);
+  pos = cursor.pos;
+  return r;
 }
 
 }  // namespace velmora

@@ -25,12 +25,15 @@ class TextCursor {
 };
 
 // A cursor over a text held in memory (the in-memory base, and formats that load a
-// message's text whole).
+// message's text whole). WrapLine reads one of exactly this class by plain indexing,
+// without a call per byte.
 class BufferTextCursor : public TextCursor {
  public:
   BufferTextCursor() = default;
   explicit BufferTextCursor(std::string_view text) : text_(text) {}
   void Reset(std::string_view text) { text_ = text; pos_ = 0; }
+  std::string_view text() const { return text_; }
+  size_t pos() const { return pos_; }
   bool AtEnd() override { return pos_ >= text_.size(); }
   uint8_t Take() override { return static_cast<uint8_t>(text_[pos_++]); }
   uint64_t Tell() override { return pos_; }
@@ -89,5 +92,8 @@ struct WrapResult {
 // Does not apply the character-set translation; MsgBase::WrapLine does.
 WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int tab_size,
                     LineWrapState& state);
+// The same over a text held whole in memory, from `pos` (moved past what was read).
+WrapResult WrapLine(std::string_view text, size_t& pos, int max_len, const WrapPolicy& policy,
+                    int tab_size, LineWrapState& state);
 
 }  // namespace velmora

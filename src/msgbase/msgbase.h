@@ -45,6 +45,9 @@ struct ViewOrderRecord {
   int32_t Last = 0;       // GetHighMsgNum when built
   int32_t Total = 0;      // the area's total when built
   std::vector<int32_t> Entries;  // message numbers in view order
+  // Positions in Entries in ascending order of their numbers (numbers are unique): the
+  // position of a number by binary search, whatever the last step was.
+  std::vector<uint32_t> ByNumber;
   size_t hint = 0;        // index of the entry last stepped to (a search shortcut)
 
   int32_t Count() const { return static_cast<int32_t>(Entries.size()); }

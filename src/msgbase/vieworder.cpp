@@ -1,6 +1,12 @@
 // The subject view order (see vieworder.h).
 #include "msgbase/vieworder.h"
 
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "msgbase/sortkeys.h"
 
 namespace velmora {
@@ -11,12 +17,18 @@ constexpr int32_t kSeekHighest = -2;
 constexpr size_t kNoEntry = static_cast<size_t>(-1);
 
 // Index of num among the entries; the entry last stepped to and its neighbours are
-// tried first, so walking the order costs no search.
+// tried first, so walking the order costs no search, and after a jump the positions by
+// number are searched.
 size_t FindEntry(ViewOrderRecord& order, int32_t num) {
   const auto& e = order.Entries;
   const size_t h = order.hint;
   for (size_t i : {h, h + 1, h - 1}) {
     if (i < e.size() && e[i] == num) return i;
+  }
+  if (order.ByNumber.size() == e.size()) {
+    const auto it = std::lower_bound(order.ByNumber.begin(), order.ByNumber.end(), num,
+                                     [&e](uint32_t pos, int32_t n) { return e[pos] < n; });
+    return it != order.ByNumber.end() && e[*it] == num ? *it : kNoEntry;
   }
   for (size_t i = 0; i < e.size(); ++i) {
     if (e[i] == num) return i;
@@ -26,6 +38,45 @@ size_t FindEntry(ViewOrderRecord& order, int32_t num) {
 
 bool OutsideOrder(const ViewOrderRecord& order, int32_t num) {
   return num < order.First || num > order.Last;
+}
+
+// The subject keys of a collection: each an extent of one arena of key texts, so that a
+// message costs 12 bytes and its key's characters while the order is built.
+struct SubjectKey {
+  uint32_t at = 0;
+  uint32_t len = 0;
+  int32_t num = 0;
+};
+
+// Entries from order->First on in subject order (equal keys in the order they were
+// collected, as SortKeyCollection orders them: byte by byte, a prefix first) and their
+// positions by number.
+void CollectSubjectOrder(MsgBase& base, int32_t expected, ViewOrderRecord* order) {
+  std::string arena;
+  std::vector<SubjectKey> keys;
+  keys.reserve(static_cast<size_t>(expected));
+  for (base.SeekMsg(order->First); base.MsgFound(); base.SeekNext()) {
+    base.ReadHeader(true);
+    const std::string key = SubjectSortKey(base.GetSubj());
+    keys.push_back(SubjectKey{static_cast<uint32_t>(arena.size()),
+                              static_cast<uint32_t>(key.size()), base.GetMsgNum()});
+    arena += key;
+  }
+  const auto text = [&arena](const SubjectKey& k) {
+    return std::string_view(arena).substr(k.at, k.len);
+  };
+  std::stable_sort(keys.begin(), keys.end(), [&text](const SubjectKey& a, const SubjectKey& b) {
+    return text(a) < text(b);  // char_traits<char> compares as unsigned bytes
+  });
+  order->Entries.reserve(keys.size());
+  for (const SubjectKey& k : keys) order->Entries.push_back(k.num);
+  std::vector<SubjectKey>().swap(keys);
+  std::string().swap(arena);
+  order->ByNumber.resize(order->Entries.size());
+  std::iota(order->ByNumber.begin(), order->ByNumber.end(), 0u);
+  const std::vector<int32_t>& e = order->Entries;
+  std::sort(order->ByNumber.begin(), order->ByNumber.end(),
+            [&e](uint32_t a, uint32_t b) { return e[a] < e[b]; });
 }
 
 }  // namespace
@@ -112,14 +163,10 @@ bool BuildSubjectOrder(MsgBase& base) {
   order.Last = base.GetHighMsgNum();
 
   base.ViewOrderActive = false;
-  SortKeyCollection keys(kSortBySubject);
-  int32_t ordinal = order.ReadCount;
-  for (base.SeekMsg(order.First); base.MsgFound(); base.SeekNext()) {
-    base.ReadHeader(true);
-    keys.Insert(MakeSortKey(base, kSortBySubject, ordinal++, {}));
-  }
-  // The array holds what was collected, whatever the unread counter said.
-  for (const SortKeyItem& item : keys.Sorted()) order.Entries.push_back(item.MsgNum);
+  // Room for the unread messages, which no damaged counter can make more than numbers.
+  const int64_t numbers = int64_t{order.Last} - order.First + 1;
+  const int64_t expected = std::clamp<int64_t>(area->UnreadCount(), 0, std::max<int64_t>(numbers, 0));
+  CollectSubjectOrder(base, static_cast<int32_t>(expected), &order);
   if (order.Entries.empty()) return false;
 
   base.ViewOrder = std::move(order);
@@ -134,6 +181,7 @@ bool BuildSubjectOrder(MsgBase& base) {
 void DropViewOrder(MsgBase& base) {
   if (!base.ViewOrderActive) return;
   base.ViewOrder.Entries.clear();
+  base.ViewOrder.ByNumber.clear();
   base.ViewOrder.hint = 0;
   base.ViewOrderActive = false;
   AreaLink* area = base.Owner;

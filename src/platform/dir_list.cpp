@@ -32,7 +32,14 @@ bool DosMaskMatch(std::string_view mask, std::string_view name) {
   return false;
 }
 
-std::vector<DirEntry> ListDirectory(const std::string& dir_name, std::string_view mask) {
+namespace {
+
+// The entries of `dir_name` matching `mask`. With `details` every entry is looked at
+// (size, time); without, only the kind is wanted, which readdir gives for free on the
+// usual file systems: an entry is looked at only when its type is unknown or a link
+// (a link counts as what it names, as stat sees it).
+std::vector<DirEntry> ListMatching(const std::string& dir_name, std::string_view mask,
+                                   bool details) {
   std::vector<DirEntry> out;
   const std::string dir = ResolveExistingPath(dir_name);   // whatever the case of its name
   std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
@@ -42,12 +49,26 @@ std::vector<DirEntry> ListDirectory(const std::string& dir_name, std::string_vie
   while (dirent* e = ::readdir(d.get())) {
     std::string_view name(e->d_name);
     if (name == "." || name == ".." || !DosMaskMatch(mask, name)) continue;
+    if (!details && (e->d_type == DT_REG || e->d_type == DT_DIR)) {
+      out.push_back(DirEntry{std::string(name), e->d_type == DT_DIR, e->d_type == DT_REG});
+      continue;
+    }
     std::optional<PathInfo> info = StatPath(prefix + e->d_name);
     if (!info) continue;
     out.push_back(DirEntry{std::string(name), info->is_directory, info->is_regular,
-                           info->size, info->modified});
+                           details ? info->size : 0, details ? info->modified : 0});
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<DirEntry> ListDirectory(const std::string& dir_name, std::string_view mask) {
+  return ListMatching(dir_name, mask, true);
+}
+
+std::vector<DirEntry> ListDirectoryKinds(const std::string& dir_name, std::string_view mask) {
+  return ListMatching(dir_name, mask, false);
 }
 
 }  // namespace velmora

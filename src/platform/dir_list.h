@@ -30,4 +30,8 @@ struct DirEntry {
 // directory gives an empty list.
 std::vector<DirEntry> ListDirectory(const std::string& dir, std::string_view mask);
 
+// The same entries with their kind only (size and modified left 0), for scans of large
+// directories: no entry is looked at one by one unless readdir cannot tell its kind.
+std::vector<DirEntry> ListDirectoryKinds(const std::string& dir, std::string_view mask);
+
 }  // namespace velmora

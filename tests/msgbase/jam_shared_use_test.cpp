@@ -269,6 +269,43 @@ TEST(JamSharedUse, AFileAnotherProgramReplacedIsOpenedAgainBeforeWriting) {
   }
 }
 
+// Headers are read out of a block kept while walking: what another process appends or
+// changes in place meanwhile is read right after the next lock (and on a new walk), and
+// reading the message held again shows it too.
+TEST(JamSharedUse, ChangesOfAnotherProcessAreReadAfterTheNextLock) {
+  TempDir dir;
+  JamBase b;
+  const std::string base = NewBase(dir, &b, 3);
+  ASSERT_EQ(WalkSubjects(b), (std::vector<std::string>{"S0", "S1", "S2"}));
+  b.SeekMsg(1);
+  b.ReadHeader(true);
+  ASSERT_FALSE(b.IsRead());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    JamBase other;
+    other.SetPath(base);
+    bool ok = other.Open() == 0 && testing::SaveJamMsg(other, "A", "B", "grown", "t\r") == 0;
+    other.SeekMsg(1);
+    other.ReadHeader(true);
+    ok = ok && other.MarkRead(true) == 0 && other.Close() == 0;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  b.ReadHeader(true);  // the message held, read again
+  EXPECT_TRUE(b.IsRead());
+  ASSERT_TRUE(b.Lock());
+  ASSERT_TRUE(b.Unlock());
+  b.SeekMsg(4);
+  b.ReadHeader(false);
+  EXPECT_EQ(b.GetSubj(), "grown");
+  b.ReadText();
+  EXPECT_EQ(b.GetLine(79), "t");
+  EXPECT_EQ(WalkSubjects(b), (std::vector<std::string>{"S0", "S1", "S2", "grown"}));
+}
+
 // A child takes the lock and never gives it back: the save waits until the handler
 // gives up (the Cancel of the box), fails with the lock code and writes nothing.
 TEST(JamSharedUse, AWaitForALockThatIsNeverFreedCanBeCancelled) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "msgbase/memory_base.h"
+#include "msgbase/sortkeys.h"
 
 namespace velmora {
 namespace {
@@ -120,6 +121,41 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ViewOrderTest, ::testing::Values(0, 70000),
                            return info.param ? std::string("Above65535")
                                              : std::string("Small");
                          });
+
+// Many subjects with shared prefixes, reply prefixes, high bytes and duplicates: the
+// order is the one SortKeyCollection gives, and after a jump to any entry the next step
+// goes to the entry after it.
+TEST(ViewOrder, LargeOrderMatchesTheSortKeysAndStepsRightAfterAJump) {
+  MemoryBase base;
+  MemoryArea area;
+  SortKeyCollection reference(kSortBySubject);
+  uint32_t seed = 12345;
+  const char* const kHeads[] = {"Re: ", "RE:", "re ", "", "\xe0\xa0", "Re:Re: "};
+  for (int32_t n = 1; n <= 600; ++n) {
+    seed = seed * 1103515245u + 12345u;
+    const std::string subj = std::string(kHeads[(seed >> 8) % 6]) + "topic " +
+                             std::to_string((seed >> 12) % 40) + std::string((seed >> 20) % 3, 'x');
+    base.Add({.num = n * 3, .subj = subj});
+    reference.Insert(SortKeyItem{n * 3, n, SubjectSortKey(subj), 0});
+  }
+  ASSERT_EQ(base.WriteLastRead(0, kKey), 0);
+  area.lastread_key = kKey;
+  area.total = 600;
+  area.unread = 600;
+  base.Owner = &area;
+  ASSERT_TRUE(BuildSubjectOrder(base));
+  std::vector<int32_t> expected;
+  for (const SortKeyItem& item : reference.Sorted()) expected.push_back(item.MsgNum);
+  ASSERT_EQ(base.ViewOrder.Entries, expected);
+  for (size_t i = 0; i + 1 < expected.size(); i += 37) {
+    base.SeekMsg(expected[i]);
+    base.SeekNext();
+    EXPECT_EQ(base.GetMsgNum(), expected[i + 1]) << i;
+    base.SeekMsg(expected[i + 1]);
+    base.SeekPrev();
+    EXPECT_EQ(base.GetMsgNum(), expected[i]) << i;
+  }
+}
 
 TEST(ViewOrder, SeekFirstLandsOnTheFirstEntryWhenFirstIsOne) {
   MemoryBase base;

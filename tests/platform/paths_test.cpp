@@ -2,7 +2,10 @@
 // listings, the program's own directory.
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,31 @@ TEST(DirListTest, ListsMatchingEntriesWithTheirKinds) {
   std::vector<std::string> found;
   for (const DirEntry& e : ListDirectory(dir / "NetMail\\", "*.MSG")) found.push_back(e.name);
   EXPECT_EQ(found, std::vector<std::string>{"1.msg"});
+}
+
+// The kinds alone come from readdir where it knows them and from the file where it does
+// not (links count as what they name; a dangling one is left out): the same names and
+// kinds as the full listing.
+TEST(PathsTest, ListsKindsAsTheFullListingDoes) {
+  TempDir dir;
+  PutFile(dir / "1.msg", "abc");
+  std::filesystem::create_directory(dir / "sub.msg");
+  std::filesystem::create_symlink(dir / "1.msg", dir / "2.msg");
+  std::filesystem::create_directory_symlink(dir / "sub.msg", dir / "3.msg");
+  std::filesystem::create_symlink(dir / "gone", dir / "4.msg");
+  PutFile(dir / "lastread", "");
+  auto kinds = [](const std::vector<DirEntry>& entries) {
+    std::vector<std::string> out;
+    for (const DirEntry& e : entries) {
+      out.push_back(e.name + (e.is_regular ? " file" : "") + (e.is_directory ? " dir" : ""));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<std::string> expected{"1.msg file", "2.msg file", "3.msg dir", "sub.msg dir"};
+  EXPECT_EQ(kinds(ListDirectoryKinds(dir.path(), "*.msg")), expected);
+  EXPECT_EQ(kinds(ListDirectory(dir.path(), "*.msg")), expected);
+  EXPECT_TRUE(ListDirectoryKinds(dir / "missing", "*.*").empty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "msgbase/jam/jam_files.h"
@@ -55,8 +56,14 @@ class JamBase : public MsgBase {
   void SetReplyTo(int32_t n) override { hdr_.reply_to = static_cast<uint32_t>(n); }
   void SetReplyFirst(int32_t n) override { hdr_.reply_1st = static_cast<uint32_t>(n); }
   void SetReplyNext(int32_t n) override { hdr_.reply_next = static_cast<uint32_t>(n); }
-  void SetDate(const std::string& s) override { date_text_ = s.substr(0, 8); }
-  void SetTime(const std::string& s) override { time_text_ = s.substr(0, 5); }
+  void SetDate(const std::string& s) override {
+    FormatReadDates();
+    date_text_ = s.substr(0, 8);
+  }
+  void SetTime(const std::string& s) override {
+    FormatReadDates();
+    time_text_ = s.substr(0, 5);
+  }
   void SetLocal(bool b) override { SetAttr(kJamAttrLocal, b); }
   void SetReceived(bool b) override { SetAttr(kJamAttrRead, b); }
   void SetPrivate(bool b) override { SetAttr(kJamAttrPrivate, b); }
@@ -87,8 +94,14 @@ class JamBase : public MsgBase {
   std::string GetTo() override;
   std::string GetSubj() override;
   int32_t GetCost() override { return static_cast<int32_t>(hdr_.cost); }
-  std::string GetDate() override { return date_text_; }
-  std::string GetTime() override { return time_text_; }
+  std::string GetDate() override {
+    FormatReadDates();
+    return date_text_;
+  }
+  std::string GetTime() override {
+    FormatReadDates();
+    return time_text_;
+  }
   int32_t GetReplyTo() override { return static_cast<int32_t>(hdr_.reply_to); }
   int32_t GetReplyFirst() override { return static_cast<int32_t>(hdr_.reply_1st); }
   int32_t GetReplyNext() override { return static_cast<int32_t>(hdr_.reply_next); }
@@ -179,15 +192,16 @@ class JamBase : public MsgBase {
   const JamIndexRecord* RecordOf(int32_t num);
   bool IsDeletedAt(int32_t num);
   bool ProbeDeleted(uint32_t offset, bool* deleted);
-  void InvalidateProbe() { probe_.clear(); }
+  void InvalidateProbe() { files_.DropHeaderBlock(); }
   uint32_t IndexPos(int32_t num) const {
     return static_cast<uint32_t>(int64_t{num} - base_hdr_.base_msg_num);
   }
   JamIndexRecord* IndexEntry(int32_t num) { return &index_[IndexPos(num)]; }
   int ReadStoredHeader(uint32_t offset, JamMsgHeader* h, std::vector<JamSubfield>* sf,
                        uint32_t* stored_len);
-  void DecodeSubfields(const std::vector<JamSubfield>& sf);
-  void AddKludgeText(const std::string& line);
+  void DecodeStoredSubfields(uint32_t offset);
+  void DecodeSubfield(const JamSubfieldView& s);
+  void AddKludgeText(std::string_view prefix, std::string_view value);
 
   // Composing.
   void AddComposedSubfield(uint16_t lo_id, const std::string& data);
@@ -208,6 +222,10 @@ class JamBase : public MsgBase {
 
   // Text window.
   int FillWindow(int64_t pos);
+  // The whole text (kludge lines, then .jdt) in text_buf_, and positions in it.
+  void LoadWholeText();
+  bool TextIndex(size_t* at) const;
+  int64_t TextPosOf(size_t at) const;
 
   JamFiles files_;
   JamBaseHeader base_hdr_;
@@ -243,6 +261,11 @@ class JamBase : public MsgBase {
   FidoAddr orig_{}, dest_{};
   std::string from_, to_, subject_;
   std::string date_text_, time_text_;
+  // The date and time texts of the header read are formatted when first asked for, from
+  // the DateWritten that ReadHeader saw (a walk over headers rarely shows them all).
+  bool dates_pending_ = false;
+  uint32_t pending_stamp_ = 0;
+  void FormatReadDates();
   AreaKind kind_ = AreaKind::kLocal;
   int32_t cur_num_ = 0;
   int last_error_ = 0;
@@ -253,11 +276,12 @@ class JamBase : public MsgBase {
   int64_t text_end_ = -1;
   std::vector<uint8_t> window_;
   int64_t win_start_ = 0;
-
-  // A block of .jhr kept while walking, so that telling deleted headers apart reads
-  // the file in large blocks rather than once per message.
-  std::vector<uint8_t> probe_;
-  uint32_t probe_start_ = 0;
+  // The text read whole by ReadText, which GetLine wraps by plain indexing (one buffer,
+  // reused). text_short_: .jdt ended before TxtLen; a NUL stands for the missing rest,
+  // as GetChar gives one there.
+  std::string text_buf_;
+  bool text_whole_ = false;
+  bool text_short_ = false;
 
   // Personal scan.
   std::string scan_names_[2];

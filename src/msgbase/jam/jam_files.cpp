@@ -2,12 +2,19 @@
 // through the retrying file layer.
 #include "msgbase/jam/jam_files.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
 #include "msgbase/jam/jam_errors.h"
 #include "msgbase/msgbase_errors.h"
 
 namespace velmora {
 
 namespace {
+
+// The read-ahead block of .jhr: some hundred headers of the usual size.
+constexpr size_t kHeaderBlock = 65536;
 
 // Far more than the journal of the largest base a 32-bit index can number.
 constexpr int64_t kMaxJournalBytes = int64_t{1} << 30;
@@ -69,6 +76,7 @@ int CreateIfAbsent(const std::string& name, std::span<const uint8_t> content) {
 }  // namespace
 
 int JamFiles::OpenAll(OpenMode mode) {
+  DropHeaderBlock();
   int rc = OpenShared(&jhr_, Name(".jhr"), mode);
   if (!rc) rc = OpenShared(&jdt_, Name(".jdt"), mode);
   if (!rc) rc = OpenShared(&jdx_, Name(".jdx"), mode);
@@ -85,6 +93,7 @@ int JamFiles::Open() {
 }
 
 int JamFiles::ReopenReplaced(bool* header_file, bool* any) {
+  DropHeaderBlock();
   *header_file = *any = false;
   const OpenMode mode = read_only_ ? OpenMode::kReadOnly : OpenMode::kReadWrite;
   for (FileRecord* f : {&jhr_, &jdt_, &jdx_}) {
@@ -99,6 +108,7 @@ int JamFiles::ReopenReplaced(bool* header_file, bool* any) {
 }
 
 int JamFiles::Close() {
+  DropHeaderBlock();
   int rc = 0;
   for (FileRecord* f : {&jhr_, &jdt_, &jdx_}) {
     if (f->is_open() && !f->Close() && !rc) rc = ErrorOr(kDosInvalidHandle);
@@ -110,12 +120,52 @@ int JamFiles::ReadHeaderBytes(uint32_t offset, std::vector<uint8_t>* out) const 
   return ReadAt(jhr_, offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, out);
 }
 
+int JamFiles::HeaderBytes(uint32_t offset, size_t len, std::span<const uint8_t>* out) const {
+  const uint64_t end = uint64_t{offset} + len;
+  const bool hit = block_valid_ && offset >= block_start_ && end <= block_start_ + uint64_t{block_len_};
+  if (!hit) {
+    const size_t want = std::max(len, kHeaderBlock);
+    uint64_t start = offset;
+    if (block_valid_ && offset < block_start_) start = end > want ? end - want : 0;  // backward
+    if (want > block_cap_) {
+      block_ = std::make_unique_for_overwrite<uint8_t[]>(want);
+      block_cap_ = want;
+    }
+    DropHeaderBlock();
+    if (!jhr_.is_open()) return kDosInvalidHandle;
+    if (!jhr_.SeekChecked(static_cast<int64_t>(start))) return kDosSeekError;
+    size_t got = 0;
+    if (!jhr_.RetryBlockRead(block_.get(), want, &got)) return ErrorOr(kDosReadFault);
+    block_start_ = static_cast<uint32_t>(start);
+    block_len_ = got;
+    block_valid_ = true;
+  }
+  const size_t from = offset - block_start_;
+  const size_t avail = block_len_ > from ? block_len_ - from : 0;
+  *out = std::span<const uint8_t>(block_.get() + from, std::min(len, avail));
+  return 0;
+}
+
 int JamFiles::ReadHeaderRange(uint32_t offset, size_t len, std::vector<uint8_t>* out) const {
   return ReadAt(jhr_, offset, len, out);
 }
 
 int JamFiles::ReadText(uint32_t offset, size_t len, std::vector<uint8_t>* out) const {
   return ReadAt(jdt_, offset, len, out);
+}
+
+int JamFiles::AppendTextBytes(uint32_t offset, size_t len, std::string* out) const {
+  if (!jdt_.is_open()) return kDosInvalidHandle;
+  if (!jdt_.SeekChecked(offset)) return kDosSeekError;
+  const size_t old = out->size();
+  out->resize(old + len);
+  size_t got = 0;
+  if (len && !jdt_.RetryBlockRead(out->data() + old, len, &got)) {
+    out->resize(old);
+    return ErrorOr(kDosReadFault);
+  }
+  out->resize(old + got);
+  return 0;
 }
 
 int JamFiles::ReadIndex(std::vector<uint8_t>* out) const { return ReadIndexFrom(0, out); }
@@ -125,6 +175,35 @@ int JamFiles::ReadIndexFrom(uint64_t byte_offset, std::vector<uint8_t>* out) con
   if (int rc = SizeOf(jdx_, &size)) return rc;
   if (size < byte_offset) size = byte_offset;
   return ReadAt(jdx_, byte_offset, static_cast<size_t>(size - byte_offset), out);
+}
+
+int JamFiles::ReadIndexRecords(uint64_t byte_offset, std::vector<JamIndexRecord>* out) const {
+  // A record in memory is the record on disk: two little-endian 32-bit words.
+  static_assert(sizeof(JamIndexRecord) == kJamIndexRecordSize &&
+                offsetof(JamIndexRecord, user_crc) == kJamIxUserCrc &&
+                offsetof(JamIndexRecord, hdr_offset) == kJamIxHdrOffset);
+  uint64_t size = 0;
+  if (int rc = SizeOf(jdx_, &size)) return rc;
+  if (size <= byte_offset) return 0;
+  const size_t n = static_cast<size_t>((size - byte_offset) / kJamIndexRecordSize);
+  if (n == 0) return 0;
+  if (!jdx_.SeekChecked(static_cast<int64_t>(byte_offset))) return kDosSeekError;
+  const size_t old = out->size();
+  out->resize(old + n);
+  size_t got = 0;
+  if (!jdx_.RetryBlockRead(out->data() + old, n * kJamIndexRecordSize, &got)) {
+    out->resize(old);
+    return ErrorOr(kDosReadFault);
+  }
+  out->resize(old + got / kJamIndexRecordSize);
+  if constexpr (std::endian::native != std::endian::little) {
+    for (size_t i = old; i < out->size(); ++i) {
+      auto* bytes = reinterpret_cast<const uint8_t*>(&(*out)[i]);
+      (*out)[i] = ParseJamIndexRecord(std::span<const uint8_t, kJamIndexRecordSize>(
+          bytes, kJamIndexRecordSize));
+    }
+  }
+  return 0;
 }
 
 int JamFiles::ReadBaseHeader(JamBaseHeader* out) const {
@@ -139,10 +218,12 @@ int JamFiles::ReadRawBaseHeader(std::vector<uint8_t>* out) const {
 }
 
 int JamFiles::WriteBaseHeader(const JamBaseHeader& h) {
+  DropHeaderBlock();
   return WriteAt(jhr_, 0, EncodeJamBaseHeader(h));
 }
 
 int JamFiles::AppendHeader(std::span<const uint8_t> bytes, uint32_t* offset) {
+  DropHeaderBlock();
   return Append(jhr_, bytes, offset);
 }
 
@@ -160,6 +241,7 @@ int JamFiles::AppendIndex(const JamIndexRecord& r) {
 }
 
 int JamFiles::WriteHeaderAt(uint32_t offset, std::span<const uint8_t> bytes) {
+  DropHeaderBlock();
   return WriteAt(jhr_, offset, bytes);
 }
 
@@ -231,7 +313,10 @@ int JamFiles::CreateMissing(const JamBaseHeader& fresh) const {
 
 bool JamFiles::BothExist() const { return FileExists(Name(".jhr")) && FileExists(Name(".jdt")); }
 
-int JamFiles::LockByte() { return jhr_.LockRegionWait(0, 1); }
+int JamFiles::LockByte() {
+  DropHeaderBlock();  // what others wrote before the lock is read again
+  return jhr_.LockRegionWait(0, 1);
+}
 
 int JamFiles::UnlockByte() { return jhr_.UnlockRegion(0, 1); }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,11 +53,25 @@ class JamFiles {
 
   // Up to 76 + 4000 bytes of the header at `offset` (fewer at the end of the file).
   [[nodiscard]] int ReadHeaderBytes(uint32_t offset, std::vector<uint8_t>* out) const;
+  // The same bytes as ReadHeaderRange(offset, len), out of a read-ahead block of .jhr
+  // kept in memory (64 KB, or `len` when larger) in the direction of the walk: a block
+  // starts at `offset`, or ends at offset + len when reading goes back before it. A
+  // request past the end of a block that met the end of the file reads again (the file
+  // may have grown). The view stays valid until the next call. Every write to .jhr, the
+  // lock and reopening drop the block; so does DropHeaderBlock (a new walk).
+  [[nodiscard]] int HeaderBytes(uint32_t offset, size_t len, std::span<const uint8_t>* out) const;
+  void DropHeaderBlock() const { block_len_ = 0; block_valid_ = false; }
   // Up to `len` bytes of .jhr from `offset`.
   [[nodiscard]] int ReadHeaderRange(uint32_t offset, size_t len, std::vector<uint8_t>* out) const;
   [[nodiscard]] int ReadText(uint32_t offset, size_t len, std::vector<uint8_t>* out) const;
+  // Appends up to `len` bytes of .jdt from `offset` to `out` (fewer at the end of the
+  // file); `out` is as before on failure.
+  [[nodiscard]] int AppendTextBytes(uint32_t offset, size_t len, std::string* out) const;
   [[nodiscard]] int ReadIndex(std::vector<uint8_t>* out) const;
   [[nodiscard]] int ReadIndexFrom(uint64_t byte_offset, std::vector<uint8_t>* out) const;
+  // Appends the whole index records from `byte_offset` on to `out`, read straight into
+  // its memory (a torn record at the end is left out); `out` is as before on failure.
+  [[nodiscard]] int ReadIndexRecords(uint64_t byte_offset, std::vector<JamIndexRecord>* out) const;
 
   [[nodiscard]] int ReadBaseHeader(JamBaseHeader* out) const;
   [[nodiscard]] int ReadRawBaseHeader(std::vector<uint8_t>* out) const;
@@ -100,6 +115,13 @@ class JamFiles {
   bool read_only_ = false;
   // mutable: reading moves the file position, which is no state of the base.
   mutable FileRecord jhr_, jdt_, jdx_;
+
+  // The read-ahead block of .jhr (HeaderBytes): bytes [block_start_, +block_len_).
+  mutable std::unique_ptr<uint8_t[]> block_;
+  mutable size_t block_cap_ = 0;
+  mutable size_t block_len_ = 0;
+  mutable uint32_t block_start_ = 0;
+  mutable bool block_valid_ = false;
 };
 
 }  // namespace velmora

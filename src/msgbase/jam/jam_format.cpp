@@ -93,24 +93,9 @@ std::vector<uint8_t> EncodeJamMsgHeader(const JamMsgHeader& h) {
 
 bool ParseJamSubfields(std::span<const uint8_t> bytes, uint32_t declared_len,
                        std::vector<JamSubfield>* out) {
-  const size_t limit = std::min<size_t>(
-      {bytes.size(), static_cast<size_t>(declared_len), size_t{kJamMaxSubfieldBytes}});
-  size_t pos = 0;
-  while (pos < limit) {
-    if (bytes.size() - pos < kJamSubfieldHeaderSize) return false;
-    const uint8_t* p = bytes.data() + pos;
-    JamSubfield sf;
-    sf.lo_id = LoadLE16(p + kJamSfLoId);
-    const uint32_t len = LoadLE32(p + kJamSfDatLen);
-    const size_t avail = bytes.size() - pos - kJamSubfieldHeaderSize;
-    const bool fits = len <= avail;
-    const size_t take = fits ? len : avail;
-    sf.data.assign(reinterpret_cast<const char*>(p + kJamSubfieldHeaderSize), take);
-    out->push_back(std::move(sf));
-    if (!fits) return false;
-    pos += kJamSubfieldHeaderSize + len;
-  }
-  return true;
+  return ForEachJamSubfield(bytes, declared_len, [out](const JamSubfieldView& sf) {
+    out->push_back(JamSubfield{sf.lo_id, std::string(sf.data)});
+  });
 }
 
 bool AppendJamSubfield(std::vector<uint8_t>* out, uint32_t* total, uint16_t lo_id,

@@ -57,12 +57,15 @@
 //    12     4  HighReadMsg
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tv/base/byteorder.h"
 
 namespace velmora {
 
@@ -240,6 +243,14 @@ std::vector<uint8_t> EncodeJamMsgHeader(const JamMsgHeader& h);
 // stops. Returns false when the walk met such damage (the subfields before it are kept).
 [[nodiscard]] bool ParseJamSubfields(std::span<const uint8_t> bytes, uint32_t declared_len,
                                      std::vector<JamSubfield>* out);
+// The same walk handing each subfield to `take` as it stands in `bytes` (nothing copied).
+struct JamSubfieldView {
+  uint16_t lo_id = 0;
+  std::string_view data;
+};
+template <class Take>
+bool ForEachJamSubfield(std::span<const uint8_t> bytes, uint32_t declared_len, Take&& take);
+
 
 // Appends one subfield to `out` when the total would stay below kJamMaxSubfieldBytes;
 // `*total` counts the subfield bytes so far. Returns false (nothing added) when it
@@ -258,5 +269,25 @@ std::vector<JamIndexRecord> ParseJamIndex(std::span<const uint8_t> bytes);
 
 JamLastRead ParseJamLastRead(std::span<const uint8_t, kJamLastReadSize> bytes);
 void EncodeJamLastRead(const JamLastRead& r, std::vector<uint8_t>* out);
+
+template <class Take>
+bool ForEachJamSubfield(std::span<const uint8_t> bytes, uint32_t declared_len, Take&& take) {
+  const size_t limit = std::min<size_t>(
+      {bytes.size(), static_cast<size_t>(declared_len), size_t{kJamMaxSubfieldBytes}});
+  size_t pos = 0;
+  while (pos < limit) {
+    if (bytes.size() - pos < kJamSubfieldHeaderSize) return false;
+    const uint8_t* p = bytes.data() + pos;
+    const uint32_t len = LoadLE32(p + kJamSfDatLen);
+    const size_t avail = bytes.size() - pos - kJamSubfieldHeaderSize;
+    const bool fits = len <= avail;
+    take(JamSubfieldView{LoadLE16(p + kJamSfLoId),
+                         std::string_view(reinterpret_cast<const char*>(p + kJamSubfieldHeaderSize),
+                                          fits ? len : avail)});
+    if (!fits) return false;
+    pos += kJamSubfieldHeaderSize + len;
+  }
+  return true;
+}
 
 }  // namespace velmora

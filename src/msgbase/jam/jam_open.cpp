@@ -120,15 +120,21 @@ bool JamBase::Unlock() {
   return wrote == 0 && unlocked == 0;
 }
 
+namespace {
+uint32_t LiveRecords(std::span<const JamIndexRecord> records) {
+  return static_cast<uint32_t>(
+      std::count_if(records.begin(), records.end(), [](const auto& r) { return !r.deleted(); }));
+}
+}  // namespace
+
 int JamBase::LoadIndex() {
-  std::vector<uint8_t> bytes;
-  if (int rc = files_.ReadIndex(&bytes)) return rc;
+  std::vector<JamIndexRecord> fresh;
+  if (int rc = files_.ReadIndexRecords(0, &fresh)) return rc;
   live_count_valid_ = false;
-  index_ = ParseJamIndex(bytes);
+  index_.swap(fresh);
   // A torn record at the end (another program's interrupted write) is not counted.
   index_bytes_ = index_.size() * kJamIndexRecordSize;
-  live_records_ = static_cast<uint32_t>(
-      std::count_if(index_.begin(), index_.end(), [](const auto& r) { return !r.deleted(); }));
+  live_records_ = LiveRecords(index_);
   return 0;
 }
 
@@ -138,14 +144,12 @@ int JamBase::RefreshIndex() {
   if (int rc = files_.IndexSize(&size)) return rc;
   if (size < index_bytes_) return LoadIndex();  // cut or replaced: read it again
   if (size - index_bytes_ < kJamIndexRecordSize) return 0;
-  std::vector<uint8_t> tail;
-  if (int rc = files_.ReadIndexFrom(index_bytes_, &tail)) return rc;
-  const auto more = ParseJamIndex(tail);
-  if (!more.empty()) live_count_valid_ = false;
-  index_.insert(index_.end(), more.begin(), more.end());
-  live_records_ += static_cast<uint32_t>(
-      std::count_if(more.begin(), more.end(), [](const auto& r) { return !r.deleted(); }));
-  index_bytes_ += more.size() * kJamIndexRecordSize;
+  const size_t old = index_.size();
+  if (int rc = files_.ReadIndexRecords(index_bytes_, &index_)) return rc;
+  if (index_.size() == old) return 0;
+  live_count_valid_ = false;
+  live_records_ += LiveRecords(std::span(index_).subspan(old));
+  index_bytes_ = index_.size() * kJamIndexRecordSize;
   return 0;
 }
 

@@ -19,13 +19,15 @@ constexpr size_t kKludgeValueWidth = 240;
 constexpr size_t kKludgeTextSize = 2001;
 constexpr size_t kTextWindowSize = 16384;
 constexpr int64_t kWindowBack = 80;
-constexpr size_t kProbeBlock = 65536;
+// A text up to this size is read whole by ReadText; a larger one (a damaged TxtLen as a
+// rule) is read through the window as GetLine goes.
+constexpr uint32_t kMaxWholeText = uint32_t{1} << 24;
 
 std::string Cut(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
 
 // The address part of an address text or a MSGID value (up to its first blank).
-void TakeAddress(const std::string& value, FidoAddr* a) {
-  std::string text = Cut(value, kAddressTextWidth);
+void TakeAddress(std::string_view value, FidoAddr* a) {
+  std::string text(value.substr(0, kAddressTextWidth));
   const size_t blank = text.find(' ');
   if (blank != std::string::npos) text.resize(blank);
   FidoAddr parsed;
@@ -53,41 +55,30 @@ const char* KludgePrefix(uint16_t lo_id) {
 // actually read. `stored_len` is 76 + SubfieldLen as the header claims.
 int JamBase::ReadStoredHeader(uint32_t offset, JamMsgHeader* h, std::vector<JamSubfield>* sf,
                               uint32_t* stored_len) {
-  std::vector<uint8_t> bytes;
-  if (int rc = files_.ReadHeaderBytes(offset, &bytes)) return rc;
+  std::span<const uint8_t> bytes;
+  if (int rc = files_.HeaderBytes(offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, &bytes)) {
+    return rc;
+  }
   if (!ParseJamMsgHeader(bytes, h)) return kJamCorrupt;
   if (stored_len) *stored_len = static_cast<uint32_t>(kJamMsgHeaderSize) + h->subfield_len;
   if (sf) {
     // A damaged walk keeps the subfields read before the damage.
-    (void)ParseJamSubfields(std::span(bytes).subspan(kJamMsgHeaderSize), h->subfield_len, sf);
+    (void)ParseJamSubfields(bytes.subspan(kJamMsgHeaderSize), h->subfield_len, sf);
   }
   return 0;
 }
 
+// Headers are looked at out of the read-ahead block of .jhr, which the walk keeps.
 bool JamBase::ProbeDeleted(uint32_t offset, bool* deleted) {
-  const uint64_t end = uint64_t{offset} + kJamMsgHeaderSize;
-  if (offset < probe_start_ || end > probe_start_ + uint64_t{probe_.size()}) {
-    // Walking backwards, the block ends at this header; otherwise it starts there.
-    uint32_t start = offset;
-    if (!probe_.empty() && offset < probe_start_ && end > kProbeBlock) {
-      start = static_cast<uint32_t>(end - kProbeBlock);
-    } else if (!probe_.empty() && offset < probe_start_) {
-      start = 0;
-    }
-    if (int rc = files_.ReadHeaderRange(start, kProbeBlock, &probe_)) {
-      probe_.clear();
-      last_error_ = rc;
-      return false;
-    }
-    probe_start_ = start;
-    if (end > probe_start_ + uint64_t{probe_.size()}) {
-      probe_.clear();
-      *deleted = true;  // no whole header there: nothing to show
-      return true;
-    }
+  std::span<const uint8_t> bytes;
+  if (int rc = files_.HeaderBytes(offset, kJamMsgHeaderSize, &bytes)) {
+    InvalidateProbe();
+    last_error_ = rc;
+    return false;
   }
   JamMsgHeader h;
-  *deleted = !ParseJamMsgHeader(std::span(probe_).subspan(offset - probe_start_), &h) ||
+  // No whole header there: nothing to show.
+  *deleted = bytes.size() < kJamMsgHeaderSize || !ParseJamMsgHeader(bytes, &h) ||
              (h.attribute & kJamAttrDeleted) != 0;
   return true;
 }
@@ -104,35 +95,44 @@ bool JamBase::IsDeletedAt(int32_t num) {
   return deleted;
 }
 
-void JamBase::AddKludgeText(const std::string& line) {
-  for (char c : line) {
-    if (kludge_text_.size() >= kKludgeTextSize) return;
-    kludge_text_ += c;
+// The kludge line of a subfield, cut where the kludge text is full.
+void JamBase::AddKludgeText(std::string_view prefix, std::string_view value) {
+  for (std::string_view part : {prefix, value}) {
+    kludge_text_.append(part.substr(0, kKludgeTextSize - std::min(kKludgeTextSize, kludge_text_.size())));
   }
   if (kludge_text_.size() < kKludgeTextSize) kludge_text_ += '\r';
 }
 
-void JamBase::DecodeSubfields(const std::vector<JamSubfield>& sf) {
-  for (const JamSubfield& s : sf) {
-    switch (s.lo_id) {
-      case kJamSfOAddress: TakeAddress(s.data, &orig_); break;
-      case kJamSfDAddress: TakeAddress(s.data, &dest_); break;
-      case kJamSfSenderName: from_ = Cut(s.data, kJamNameWidth); break;
-      case kJamSfReceiverName: to_ = Cut(s.data, kJamNameWidth); break;
-      case kJamSfSubject: subject_ = Cut(s.data, kJamSubjectWidth); break;
-      case kJamSfEnclosedFile:
-        if (IsFileAttach()) subject_ = Cut(s.data, kJamSubjectWidth);
-        break;
-      case kJamSfEnclosedFreq:
-        if (IsFileRequest()) subject_ = Cut(s.data, kJamSubjectWidth);
-        break;
-      default: break;
-    }
-    if (s.lo_id == kJamSfMsgId) TakeAddress(s.data, &orig_);
-    if (const char* prefix = KludgePrefix(s.lo_id)) {
-      AddKludgeText(prefix + Cut(s.data, kKludgeValueWidth));
-    }
+// One subfield of the header read, straight from its bytes.
+void JamBase::DecodeSubfield(const JamSubfieldView& s) {
+  const auto cut = [&s](size_t n) { return s.data.substr(0, n); };
+  switch (s.lo_id) {
+    case kJamSfOAddress: TakeAddress(s.data, &orig_); break;
+    case kJamSfDAddress: TakeAddress(s.data, &dest_); break;
+    case kJamSfSenderName: from_.assign(cut(kJamNameWidth)); break;
+    case kJamSfReceiverName: to_.assign(cut(kJamNameWidth)); break;
+    case kJamSfSubject: subject_.assign(cut(kJamSubjectWidth)); break;
+    case kJamSfEnclosedFile:
+      if (IsFileAttach()) subject_.assign(cut(kJamSubjectWidth));
+      break;
+    case kJamSfEnclosedFreq:
+      if (IsFileRequest()) subject_.assign(cut(kJamSubjectWidth));
+      break;
+    default: break;
   }
+  if (s.lo_id == kJamSfMsgId) TakeAddress(s.data, &orig_);
+  if (const char* prefix = KludgePrefix(s.lo_id)) AddKludgeText(prefix, cut(kKludgeValueWidth));
+}
+
+void JamBase::DecodeStoredSubfields(uint32_t offset) {
+  std::span<const uint8_t> bytes;
+  if (files_.HeaderBytes(offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, &bytes) ||
+      bytes.size() < kJamMsgHeaderSize) {
+    return;
+  }
+  // A damaged walk keeps the subfields read before the damage.
+  (void)ForEachJamSubfield(bytes.subspan(kJamMsgHeaderSize), hdr_.subfield_len,
+                           [this](const JamSubfieldView& s) { DecodeSubfield(s); });
 }
 
 void JamBase::ReadHeader(bool) {
@@ -144,14 +144,15 @@ void JamBase::ReadHeader(bool) {
   to_.clear();
   subject_.clear();
   kludge_text_.clear();
+  // Reading the message held again shows what others changed in it since.
+  if (hdr_offset_ != kJamDeletedOffset && hdr_num_ == cur_num_) InvalidateProbe();
   ForgetStoredHeader();
   if (MsgFound()) {
     const JamIndexRecord* r = RecordOf(cur_num_);
-    std::vector<JamSubfield> sf;
     JamMsgHeader h;
     if (!r || r->deleted()) {
       last_error_ = kJamCorrupt;
-    } else if (int rc = ReadStoredHeader(r->hdr_offset, &h, &sf, nullptr)) {
+    } else if (int rc = ReadStoredHeader(r->hdr_offset, &h, nullptr, nullptr)) {
       last_error_ = rc;
     }
     if (last_error_) {
@@ -159,11 +160,18 @@ void JamBase::ReadHeader(bool) {
     } else {
       hdr_ = h;
       HoldStoredHeader(cur_num_, r->hdr_offset);
-      DecodeSubfields(sf);
+      DecodeStoredSubfields(r->hdr_offset);
     }
   }
-  date_text_ = JamDateText(hdr_.date_written);
-  time_text_ = JamTimeText(hdr_.date_written);
+  pending_stamp_ = hdr_.date_written;
+  dates_pending_ = true;
+}
+
+void JamBase::FormatReadDates() {
+  if (!dates_pending_) return;
+  dates_pending_ = false;
+  date_text_ = JamDateText(pending_stamp_);
+  time_text_ = JamTimeText(pending_stamp_);
 }
 
 void JamBase::ReadText() {
@@ -173,6 +181,40 @@ void JamBase::ReadText() {
                                    : -static_cast<int64_t>(kludge_text_.size());
   window_.clear();
   win_start_ = 0;
+  LoadWholeText();
+}
+
+void JamBase::LoadWholeText() {
+  text_whole_ = text_short_ = false;
+  if (last_error_ || hdr_.txt_len > kMaxWholeText) return;
+  text_buf_.assign(kludge_text_);
+  if (hdr_.txt_len > 0) {
+    if (files_.AppendTextBytes(hdr_.txt_offset, hdr_.txt_len, &text_buf_)) return;
+    text_short_ = text_buf_.size() < kludge_text_.size() + hdr_.txt_len;
+    if (text_short_) text_buf_.push_back('\0');
+  }
+  text_whole_ = true;
+}
+
+// Where text_pos_ is in text_buf_; false for a position GetChar reads otherwise.
+bool JamBase::TextIndex(size_t* at) const {
+  const size_t kludges = kludge_text_.size();
+  if (text_pos_ < 0) {
+    if (-text_pos_ > static_cast<int64_t>(kludges)) return false;
+    *at = static_cast<size_t>(static_cast<int64_t>(kludges) + text_pos_);
+    return true;
+  }
+  if (text_pos_ < int64_t{hdr_.txt_offset} || text_pos_ > text_end_) return false;
+  *at = kludges + static_cast<size_t>(text_pos_ - hdr_.txt_offset);
+  if (text_short_) *at = std::min(*at, text_buf_.size() - 1);  // past the end: the NUL
+  return true;
+}
+
+int64_t JamBase::TextPosOf(size_t at) const {
+  const size_t kludges = kludge_text_.size();
+  if (at < kludges) return static_cast<int64_t>(at) - static_cast<int64_t>(kludges);
+  if (text_short_ && at >= text_buf_.size()) return text_end_ + 1;
+  return int64_t{hdr_.txt_offset} + static_cast<int64_t>(at - kludges);
 }
 
 int JamBase::FillWindow(int64_t pos) {
@@ -229,8 +271,16 @@ class JamTextCursor : public TextCursor {
 }  // namespace
 
 std::string JamBase::GetLine(int32_t max_len) {
-  JamTextCursor cursor(*this, text_pos_);
-  return WrapLine(cursor, max_len, kJamWrapPolicy);
+  size_t at = 0;
+  if (!text_whole_ || !TextIndex(&at)) {
+    JamTextCursor cursor(*this, text_pos_);
+    return WrapLine(cursor, max_len, kJamWrapPolicy);
+  }
+  BufferTextCursor cursor(text_buf_);
+  cursor.SeekTo(at);
+  std::string line = WrapLine(cursor, max_len, kJamWrapPolicy);
+  text_pos_ = TextPosOf(cursor.pos());
+  return line;
 }
 
 std::string JamBase::GetFrom() { return ToLocal(from_); }

@@ -97,6 +97,7 @@ void JamBase::NewMsg() {
   subject_.clear();
   orig_ = FidoAddr{};
   dest_ = FidoAddr{};
+  dates_pending_ = false;
   date_text_ = JamNowDateText();
   time_text_ = JamNowTimeText();
 }
@@ -176,6 +177,7 @@ void JamBase::PrepareComposed() {
   hdr_.revision = kJamRevision;
   hdr_.attribute |= AreaTypeBit(kind_);
   hdr_.date_processed = JamStampNow();
+  FormatReadDates();
   hdr_.date_written = JamStampOf(date_text_, time_text_);
   hdr_.password_crc = kJamNoCrc;
 }

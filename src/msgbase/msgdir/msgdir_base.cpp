@@ -97,7 +97,7 @@ void MsgDirBase::ScanMsgDir() {
     numbers_.Assign({});
     return;
   }
-  for (const DirEntry& e : ListDirectory(dir_, "*.msg")) {
+  for (const DirEntry& e : ListDirectoryKinds(dir_, "*.msg")) {
     if (!e.is_regular) continue;
     if (int32_t n = MsgNumberOfName(e.name)) found.push_back(n);
   }

@@ -16,23 +16,6 @@ constexpr int32_t kTextStart = static_cast<int32_t>(kHeaderSize);
 // A display line is built from at most this many bytes of the text.
 constexpr size_t kLineChunk = 255;
 
-// The text from the read position, but no more than one line's worth of bytes: what
-// the bytes run out on ends the line, and the next line starts after the last byte read.
-class ChunkCursor : public TextCursor {
- public:
-  ChunkCursor(std::string_view text, size_t start)
-      : text_(text), pos_(start), end_(std::min(text.size(), start + kLineChunk)) {}
-  bool AtEnd() override { return pos_ >= end_; }
-  uint8_t Take() override { return static_cast<uint8_t>(text_[pos_++]); }
-  uint64_t Tell() override { return pos_; }
-  void SeekTo(uint64_t pos) override { pos_ = std::min<uint64_t>(pos, end_); }
-
- private:
-  std::string_view text_;
-  size_t pos_;
-  size_t end_;
-};
-
 }  // namespace
 
 // --- Message files --------------------------------------------------------------------
@@ -243,7 +226,10 @@ std::string MsgDirBase::GetLine(int32_t max_len) {
     text_ended_ = true;
     return std::string();
   }
-  ChunkCursor cursor(text_, at);
+  // No more than one line's worth of bytes: what the bytes run out on ends the line,
+  // and the next line starts after the last byte read.
+  BufferTextCursor cursor(std::string_view(text_).substr(0, std::min(text_.size(), at + kLineChunk)));
+  cursor.SeekTo(at);
   std::string line = WrapLine(cursor, max_len, kMsgDirWrapPolicy);
   text_pos_ = kTextStart + static_cast<int32_t>(cursor.Tell());
   // The part of a huge file that was read ends inside its text.
