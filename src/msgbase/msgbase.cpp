@@ -69,6 +69,8 @@ void MsgBase::SetDir(bool on) { if (on) AddFlagToken("DIR"); }
 void MsgBase::SetExportPending(bool) {}
 int32_t MsgBase::GetMsgIndex() { return GetMsgNum(); }
 bool MsgBase::SortMsgs(uint8_t) { return false; }
+MsgControlInfo MsgBase::GetControlKludges() { return {}; }
+std::string MsgBase::GetControlMsgId() { return {}; }
 
 // Seeks. The view order may hand back a number that the tosser has deleted since the
 // order was built; every seek then goes on in number order (SeekMsg) or passes the

@@ -51,6 +51,15 @@ struct ViewOrderRecord {
   int32_t Bytes() const { return Count() * 4; }
 };
 
+// What the control information of a message gives the reader (GetControlKludges): the
+// lines themselves, untranslated, each beginning with ^A (filled only while ShowKludges
+// is set); the text after "AREA:"; the whole REPLY line.
+struct MsgControlInfo {
+  std::vector<std::string> Lines;
+  std::string AreaText;
+  std::string ReplyLine;
+};
+
 class MsgBase {
  public:
   // Init: ShowKludges and ViewOrderActive start at 0; a format's constructor then makes
@@ -278,6 +287,14 @@ class MsgBase {
   // 106 Sorts and renumbers the whole base (sortkeys.h); false leaves it as it was (also
   //   on a base opened read-only). Shared default false [H].
   virtual bool SortMsgs(uint8_t mode);
+
+  // Not slots: the control information a format keeps apart from the text [S: the
+  // control block of its frames], after ReadText. GetControlKludges also takes addresses
+  // into GetOrig/GetDest, the FLAGS line into FlagsKludge and a CHRS line into
+  // MsgCharset (through TranslateLine); GetControlMsgId gives the whole MSGID line.
+  // Shared defaults: nothing (the other formats carry their kludges in the text).
+  virtual MsgControlInfo GetControlKludges();
+  virtual std::string GetControlMsgId();
 
   // Character sets (text_settings.h names the three sets).
   // Applied by GetLine to every line: a ^ACHRS line sets MsgCharset (its value, cut

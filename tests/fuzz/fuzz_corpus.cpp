@@ -1,5 +1,5 @@
 // Writes the seed corpus of every fuzz target: bases the message-base code writes, the
-// real JAM area of the shared fixtures (its first part), the setup file and lists of a
+// real JAM and Squish areas of the shared fixtures (their first parts), the setup file and lists of a
 // first run, the stored objects and strings of the built resource files, and typical
 // address texts and terminal key sequences.
 //
@@ -16,6 +16,7 @@
 #include "fuzz/fuzz_input.h"
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/msgdir/msgdir_base.h"
+#include "msgbase/squish/squish_base.h"
 #include "setup/setup_collections.h"
 #include "setup/setup_file.h"
 #include "setup/setup_items.h"
@@ -108,6 +109,53 @@ Bytes JamFixtureSeed(const std::string& shared) {
   return fuzz::JoinParts({jhr, {}, jdx, ReadAll(from + ".jlr")});
 }
 
+// A Squish base the base code writes: kludges, a long text, a reply, a rewrite that
+// moved a message (its old frame on the free chain), a deleted message, lastread.
+Bytes SquishSeed(const std::string& scratch) {
+  const std::string base = scratch + "/squish";
+  {
+    SquishBase b;
+    b.SetPath(base);
+    if (b.Create(0, 0) != 0 || b.Open() != 0) return {};
+    Compose(b, AreaKind::kEcho, "First", {"\x01MSGID: 2:5020/1.7 1234abcd", "\x01" "CHRS: CP866 2"},
+            "Line one\r\tTabbed\r" + std::string(300, 'x') + "\r");
+    (void)b.SaveNewMsg();
+    Compose(b, AreaKind::kEcho, "Re: First", {"\x01REPLY: 2:5020/1.7 1234abcd"}, "Answer\r");
+    b.SetReplyTo(1);
+    (void)b.SaveNewMsg();
+    Compose(b, AreaKind::kEcho, "Third", {}, "Gone\r");
+    (void)b.SaveNewMsg();
+    b.SeekMsg(1);
+    b.ReadHeader(false);
+    Compose(b, AreaKind::kEcho, "First, edited", {}, std::string(500, 'e') + "\r");
+    (void)b.RewriteMsg();
+    b.SeekMsg(3);
+    (void)b.DeleteMsg();
+    (void)b.WriteLastRead(2, 1);
+    (void)b.Close();
+  }
+  return fuzz::JoinParts({ReadAll(base + ".sqd"), ReadAll(base + ".sqi"), ReadAll(base + ".sql")});
+}
+
+// The first messages of the real Squish area: its frames up to 32 KB (the header's
+// counters and chain tail left as they are, which the base must survive) and the index
+// records that point there.
+Bytes SquishFixtureSeed(const std::string& shared) {
+  const std::string from = shared + "/fixtures/squish-ru-linux-chainik/ru.linux.chainik";
+  Bytes sqd = ReadAll(from + ".sqd");
+  const Bytes sqi_all = ReadAll(from + ".sqi");
+  if (sqd.empty()) return {};
+  constexpr size_t kKeep = 32768;
+  if (sqd.size() > kKeep) sqd.resize(kKeep);
+  Bytes sqi;
+  for (size_t i = 0; i + 12 <= sqi_all.size(); i += 12) {
+    if (LoadLE32(&sqi_all[i]) + 28 + 238 > kKeep) break;
+    sqi.insert(sqi.end(), sqi_all.begin() + static_cast<std::ptrdiff_t>(i),
+               sqi_all.begin() + static_cast<std::ptrdiff_t>(i + 12));
+  }
+  return fuzz::JoinParts({sqd, sqi, ReadAll(from + ".sql")});
+}
+
 // A *.MSG directory the base code writes: netmail with address kludges, echomail.
 Bytes MsgDirSeed(const std::string& scratch) {
   const std::string dir = scratch + "/msg";
@@ -187,6 +235,8 @@ int main(int argc, char** argv) {
   corpus.Add("jam_base", JamSeed(scratch));
   corpus.Add("jam_base", JamFixtureSeed(argv[2]));
   corpus.Add("msgdir_base", MsgDirSeed(scratch));
+  corpus.Add("squish_base", SquishSeed(scratch));
+  corpus.Add("squish_base", SquishFixtureSeed(argv[2]));
   ResourceSeeds(corpus, argv[3]);
   SetupSeeds(corpus);
   corpus.Add("fidoaddr", Text("2:5020/1.7\n1:234/5\n5020/12\n.3\n65535:65535/65535.65535\n"

@@ -9,49 +9,15 @@
 #include <filesystem>
 #include <string>
 
-#include "core/textlines.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_walk.h"
 #include "msgbase/jam/jam_base.h"
-#include "msgbase/memory_base.h"
 
 namespace velmora {
 namespace {
 
-void Guard(size_t& steps, size_t limit) {
-  if (++steps > limit) __builtin_trap();
-}
-
-void ReadCurrent(MsgBase& b, size_t& steps, size_t limit) {
-  b.ReadHeader(false);
-  (void)b.GetFrom();
-  (void)b.GetTo();
-  (void)b.GetSubj();
-  FidoAddr a;
-  b.GetOrig(a);
-  b.GetDest(a);
-  b.ReadText();
-  while (!b.EndOfText()) {
-    (void)b.GetLine(79);
-    Guard(steps, limit);
-  }
-}
-
 void Exercise(JamBase& b, uint8_t flags, size_t limit) {
-  size_t steps = 0;
-  for (b.SeekMsg(-1); b.MsgFound(); b.SeekNext()) {
-    ReadCurrent(b, steps, limit);
-    Guard(steps, limit);
-  }
-  for (b.SeekMsg(-2); b.MsgFound(); b.SeekPrev()) Guard(steps, limit);
-  MemoryArea area;
-  area.user_names = {"Sysop", "All"};
-  b.Owner = &area;
-  LongCollection personal(10, 10);
-  (void)b.CountUnread(0, &personal);
-  (void)b.CountUnread(b.ReadLastRead(1), nullptr);
-  (void)b.GetMsgCount(false);
-  for (b.FindFirstTo("All", "Sysop"); b.FoundTo(); b.FindNextTo()) Guard(steps, limit);
-  b.Owner = nullptr;
+  fuzz::ReadEverything(b, limit);
   if ((flags & 1) == 0) return;
   (void)b.WriteLastRead(3, 1);
   b.NewMsg();
@@ -69,7 +35,7 @@ void Exercise(JamBase& b, uint8_t flags, size_t limit) {
     (void)b.DeleteMsg();
   }
   (void)b.SortMsgs(static_cast<uint8_t>((flags >> 1) % 6));
-  for (b.SeekMsg(-1); b.MsgFound(); b.SeekNext()) Guard(steps, limit);
+  fuzz::WalkAgain(b, limit);
 }
 
 }  // namespace

@@ -8,11 +8,10 @@
 
 #include "core/crc32.h"
 #include "core/textlines.h"
-#include "core/xlat.h"
 #include "msgbase/area_link.h"
+#include "msgbase/charset_testutil.h"
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/jam_testutil.h"
-#include "msgbase/text_settings.h"
 #include "platform/temp_dir_testutil.h"
 
 namespace velmora {
@@ -130,30 +129,12 @@ class OneUser : public AreaLink {
   std::string name_;
 };
 
-// Local set LOC, export set EXP with byte 80h written as "e", for one test's time.
-class LocalToExportSet {
- public:
-  explicit LocalToExportSet(const TempDir& dir) : saved_(CurrentMsgTextSettings()) {
-    testing::PutFile(dir / "exp.xlt", "h1\nh2\nh3\nh4\nh5\n80 e\n");
-    SharedXlat().Configure(dir.path(), {{"exp.xlt", "LOC", "EXP"}});
-    CurrentMsgTextSettings().XlatLocalSet = "LOC";
-    CurrentMsgTextSettings().XlatExport = "EXP";
-  }
-  ~LocalToExportSet() {
-    CurrentMsgTextSettings() = saved_;
-    SharedXlat().Configure("", {});
-  }
-
- private:
-  MsgTextSettings saved_;
-};
-
 // The index holds the CRC of the recipient as stored, in the export set; the user's name
 // is in the local set, so it is hashed as it would be stored. Local byte 80h is "e" in
 // the export set here.
 TEST(JamCount, PersonalMailIsFoundWhenTheExportSetDiffersFromTheLocalOne) {
   TempDir dir;
-  LocalToExportSet sets(dir);
+  testing::LocalToExportSet sets(dir);
   std::vector<HandJamMsg> msgs(2);
   msgs[0].subfields = {{3, "All"}};
   msgs[0].user_crc = JamNameCrc("All");
