@@ -176,18 +176,16 @@ TEST_F(NodelistBrowser, EnterOnTheListPicksTheFocusedNode) {
 }
 
 TEST(NodelistBrowserRows, RowsSpreadNameAndAddressOver41Columns) {
-  struct Case {
-    NodeRow row;
-    uint8_t order;
-    std::string text;
-  };
-  const std::vector<Case> cases = {
-      {{{2, 450, 1, 0}, 0, "Lee Ann"}, kNodeOrderName, "Ann Lee" + std::string(27, ' ') + "2:450/1"},
-      {{{2, 450, 1, 0}, 0, "Lee Ann"}, kNodeOrderAddress, "2:450/1" + std::string(27, ' ') + "Ann Lee"},
-      {{{2, 5020, 1042, 12345}, 0, std::string(30, 'x')}, kNodeOrderName,
-       std::string(30, 'x') + "2:5020/1042"},  // the address cut to 41 columns
-  };
-  for (const Case& c : cases) EXPECT_EQ(NodeRowText(c.row, c.order), c.text) << c.text;
+  NodeRow ann;
+  ann.Addr = {2, 450, 1, 0};
+  ann.SysopName = "Lee Ann";
+  EXPECT_EQ(NodeRowText(ann, kNodeOrderName), "Ann Lee" + std::string(27, ' ') + "2:450/1");
+  EXPECT_EQ(NodeRowText(ann, kNodeOrderAddress), "2:450/1" + std::string(27, ' ') + "Ann Lee");
+  NodeRow point;
+  point.Addr = {2, 5020, 1042, 12345};
+  point.SysopName = std::string(30, 'x');
+  // The address cut to 41 columns.
+  EXPECT_EQ(NodeRowText(point, kNodeOrderName), std::string(30, 'x') + "2:5020/1042");
 }
 
 TEST(NodelistBrowserEmpty, AnEmptyIndexListsNothingAndPicksNothing) {
