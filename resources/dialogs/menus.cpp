@@ -43,9 +43,10 @@ TMenuItem* ProgramMenu(TMenuItem* next) {
       Item("~L~oad palette", cmLoadPalette,
       Item("~S~ave palette", cmSavePalette,
       Item("~M~inesweeper", cmMinesweeper,
-      NewLine(
       Item("~D~OS shell", cmDosShell,
-      Keyed("E~x~it", "Alt+X", kbAltX, cmQuit)))))))))), next);
+      Keyed("E~x~it", "Alt+X", kbAltX, cmQuit,
+      // The user tools follow this separator; the program rebuilds that part.
+      NewLine()))))))))), next);
 }
 
 TMenuItem* AreasMenu(TMenuItem* next) {

@@ -69,13 +69,24 @@ std::unique_ptr<AreaDef> AreaDefFromItem(const AreaItem& item) {
                                    item.AkaIndex, item.UudecodeMark);
 }
 
-void RefillAreaDefs(const AreaList& areas, TCollection& areaDefs) {
-  areaDefs.FreeAll();
-  for (const AreaItem* item : areas) {
-    if (item->Tag == "-" || item->Group == kGroupNotKept) continue;
-    TObject* def = AreaDefFromItem(*item).release();
-    if (areaDefs.Insert(def) < 0) delete def;
+bool RefillAreaDefs(const AreaList& areas, TCollection& areaDefs) {
+  std::vector<std::unique_ptr<TObject>> fresh;
+  for (const AreaItem* item : areas)
+    if (item->Tag != "-" && item->Group != kGroupNotKept) fresh.push_back(AreaDefFromItem(*item));
+  std::vector<TCollection::Item> old;
+  for (int32_t i = 0; i < areaDefs.Count(); ++i) old.push_back(areaDefs.At(i));
+  areaDefs.DeleteAll();
+  for (auto& def : fresh) {
+    if (areaDefs.Insert(def.get()) < 0) {
+      // The collection cannot take the new list: it gets the old one back, whole.
+      areaDefs.FreeAll();
+      for (TCollection::Item item : old) (void)areaDefs.Insert(item);
+      return false;
+    }
+    (void)def.release();
   }
+  for (TCollection::Item item : old) areaDefs.FreeItem(item);
+  return true;
 }
 
 int AreaList::IndexOf(const AreaItem* item) const {

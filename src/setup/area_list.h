@@ -131,9 +131,10 @@ class AreaList {
   std::deque<std::unique_ptr<AreaItem>> owned_;
 };
 
-// The definitions kept for the next run: `areaDefs` is emptied (its items freed) and
-// refilled, in list order, with every area whose tag is not "-" and whose group is not
-// "!". The counters, marks and selection are not kept.
-void RefillAreaDefs(const AreaList& areas, TCollection& areaDefs);
+// The definitions kept for the next run: `areaDefs` becomes, in list order, every area
+// whose tag is not "-" and whose group is not "!"; the old items are freed. The new list
+// is built first, so a collection that cannot take it (false) keeps the old list whole.
+// The counters, marks and selection are not kept.
+bool RefillAreaDefs(const AreaList& areas, TCollection& areaDefs);
 
 }  // namespace velmora

@@ -94,6 +94,11 @@ void TProgram::WaitForInput(int timeoutMs) {
 void TProgram::PutEvent(const TEvent& event) { pending_ = event; }
 
 void TProgram::GetEvent(TEvent& event) {
+  TakeEvent(event);
+  OfferToStatusLine(event);
+}
+
+void TProgram::TakeEvent(TEvent& event) {
   if (driver_->TakeResize()) SetScreenSize(driver_->ScreenSize());
   event = TEvent{};
   if (pending_) {
@@ -109,11 +114,13 @@ void TProgram::GetEvent(TEvent& event) {
       Idle();
     }
   }
-  if (statusLine != nullptr) {
-    if ((event.what & evKeyDown) ||
-        ((event.what & evMouseDown) && FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == statusLine))
-      statusLine->HandleEvent(event);
-  }
+}
+
+void TProgram::OfferToStatusLine(TEvent& event) {
+  if (statusLine == nullptr) return;
+  if ((event.what & evKeyDown) ||
+      ((event.what & evMouseDown) && FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == statusLine))
+    statusLine->HandleEvent(event);
 }
 
 void TProgram::Idle() {

@@ -53,6 +53,10 @@ class TProgram : public TGroup {
   virtual void Suspend();
   virtual void Resume();
   TDriver& Driver() { return *driver_; }
+  // The next event of the queue or the driver, Idle when none came, without the status
+  // line's turn; and that turn: key events and presses on the status line go to it.
+  void TakeEvent(TEvent& event);
+  void OfferToStatusLine(TEvent& event);
   TScreenBuffer& Screen() { return screenBuffer_; }
 
   static TProgram* application;

@@ -1,6 +1,7 @@
-// The built program run as a user would run it: the usage switch prints its text with
-// LF line ends and exit code 0 without a byte for the terminal; without it the program
-// says it is not complete yet and ends with 0.
+// The built program run as a user would run it, without a terminal: the usage switch
+// prints its text with LF line ends and exit code 0 without a byte for the terminal, and
+// a home without the resource files gives the fatal line and 0. The full-screen run is
+// tested in a real terminal (application_e2e_test.cpp).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,21 +80,20 @@ TEST(MainProgramTest, UsageSwitchPrintsTheTextAndEndsWithZero) {
   }
 }
 
-TEST(MainProgramTest, WithoutUsageSwitchItSaysItIsNotCompleteAndEndsWithZero) {
-  const RunResult r = RunProgram({"-U3", "NOSCAN"});
+TEST(MainProgramTest, WithoutTheResourceFilesTheFatalLineComesBeforeTheTerminalIsTaken) {
+  testing::TempDir home;
+  const RunResult r = RunProgram({"-U3"}, home.path());
   EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "FATAL: Could not open resource file\n");
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
-  ASSERT_FALSE(r.out.empty());
-  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);   // one line
+  EXPECT_EQ(r.err, "");
 }
 
-TEST(MainProgramTest, ANormalEndErasesBlockTmpInTheHomeDirectory) {
+TEST(MainProgramTest, TheUsageRunLeavesBlockTmpAlone) {
   testing::TempDir home;
   testing::PutFile(home / "Block.tmp", "clipboard");
   EXPECT_EQ(RunProgram({"-?"}, home.path()).exit_code, 0);
   EXPECT_EQ(testing::GetFile(home / "Block.tmp"), "clipboard");   // the usage run stops first
-  EXPECT_EQ(RunProgram({}, home.path()).exit_code, 0);
-  EXPECT_FALSE(std::filesystem::exists(home / "Block.tmp"));
 }
 
 }  // namespace

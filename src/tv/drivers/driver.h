@@ -27,6 +27,15 @@ class TDriver {
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   virtual void Beep() {}
+  // Asks the terminal for a screen of `rows` rows (the xterm resize request); a
+  // terminal that does not follow keeps its size, and a change arrives as a resize.
+  virtual void RequestRows(int rows) { (void)rows; }
+  // The modifier keys held now (kbShift, kbCtrlShift, kbAltShift), where the terminal
+  // can tell (the Linux console); false when it cannot, so no timing of held keys.
+  virtual bool LiveModifiers(uint16_t& modifiers) {
+    (void)modifiers;
+    return false;
+  }
   // Sets palette colour `index` (0-15, CGA numbering) to an RGB value; restored at exit.
   virtual void SetPaletteColor(int index, uint8_t r, uint8_t g, uint8_t b) {
     (void)index; (void)r; (void)g; (void)b;

@@ -49,6 +49,7 @@ void THeadlessDriver::Flush(const TScreenBuffer& screen) {
 }
 
 bool THeadlessDriver::GetEvent(TEvent& event, int timeoutMs) {
+  if (timeoutMs > 0) ++waits_;
   if (!script_.empty() && script_.front().what == kResizeMarker) return false;
   if (script_.empty()) {
     // Only a real wait counts: polls without a timeout come before every Idle.

@@ -41,6 +41,8 @@ class THeadlessDriver : public TDriver {
   uint8_t CharAt(int x, int y) const { return shown_.At(x, y).ch; }
   const TScreenBuffer& Shown() const { return shown_; }
   int FlushCount() const { return flushes_; }
+  // How often the program waited for input (a GetEvent with a timeout).
+  int WaitCount() const { return waits_; }
   bool Suspended() const { return suspended_; }
   int PaletteSets() const { return paletteSets_; }
 
@@ -51,6 +53,15 @@ class THeadlessDriver : public TDriver {
   void Suspend() override { suspended_ = true; }
   void Resume() override { suspended_ = false; }
   void SetPaletteColor(int, uint8_t, uint8_t, uint8_t) override { ++paletteSets_; }
+  void RequestRows(int rows) override { requestedRows = rows; }
+  int requestedRows = 0;
+  bool LiveModifiers(uint16_t& modifiers) override {
+    if (liveModifiers < 0) return false;
+    modifiers = static_cast<uint16_t>(liveModifiers);
+    return true;
+  }
+  // The held modifier keys a test sets; -1: the driver cannot tell (as a terminal).
+  int liveModifiers = -1;
 
  private:
   TPoint size_;
@@ -60,6 +71,7 @@ class THeadlessDriver : public TDriver {
   int flushes_ = 0;
   int emptyPolls_ = 0;
   int paletteSets_ = 0;
+  int waits_ = 0;
   bool suspended_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "tv/drivers/terminal_driver.h"
 
 #include <fcntl.h>
+#include <linux/tiocl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -12,11 +13,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "tv/drivers/key_decoder.h"
 #include "tv/drivers/terminal_internal.h"
+#include "tv/keys.h"
 
 namespace velmora {
 
@@ -100,6 +103,26 @@ class TTerminalDriver : public TDriver {
   void Suspend() override;
   void Resume() override;
   void Beep() override { terminal::WriteRaw("\x07"); }
+  // The Linux console tells the held modifier keys (TIOCLINUX, subcode 6: the shift
+  // state bits Shift 0, Ctrl 2, Alt 3); other terminals cannot.
+  bool LiveModifiers(uint16_t& modifiers) override {
+    char state = TIOCL_GETSHIFTSTATE;
+    if (!started_ || ::ioctl(STDIN_FILENO, TIOCLINUX, &state) != 0) return false;
+    modifiers = 0;
+    if (state & 0x01) modifiers |= kbLeftShift;
+    if (state & 0x04) modifiers |= kbCtrlShift;
+    if (state & 0x08) modifiers |= kbAltShift;
+    return true;
+  }
+  // The xterm window-size request (CSI 8 ; rows ; columns t); the new size comes back
+  // as a SIGWINCH when the terminal follows it.
+  void RequestRows(int rows) override {
+    if (!started_ || suspended_ || rows <= 0) return;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "\x1b[8;%d;%dt", rows, ScreenSize().x);
+    std::fflush(stdout);
+    terminal::WriteRaw(buf);
+  }
   void SetPaletteColor(int index, uint8_t r, uint8_t g, uint8_t b) override {
     output_.SetPaletteColor(index, r, g, b);
   }

@@ -1,0 +1,41 @@
+// DialogRecord: the data record of a dialog loaded from velmora.dlg, built field by
+// field in the order of the dialog's data controls (32-bit numbers of clusters,
+// counted strings of input lines: length byte, then the field's width of characters),
+// run modally, and read back field by field after cmOK.
+//
+//   DialogRecord rec;
+//   rec.PutNumber(setup.Interface).PutNumber(setup.Confirmation);
+//   if (rec.Run(dlgInterfaceSetup) == cmOK) { setup.Interface = rec.Number(); ... }
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class DialogRecord {
+ public:
+  DialogRecord& PutNumber(uint32_t value);
+  DialogRecord& PutString(const std::string& text, size_t width);
+
+  // Loads stored dialog n, gives it the record, runs it on the desktop and reads the
+  // record back when it ends with cmOK. The command that ended it (cmCancel when the
+  // dialog file holds nothing).
+  uint16_t Run(int dialog);
+
+  // Reading back, in the order the fields were put.
+  uint32_t Number();
+  std::string String();
+
+ private:
+  struct Field {
+    size_t offset;
+    size_t width;  // 0: a number
+  };
+  std::vector<uint8_t> bytes_;
+  std::vector<Field> fields_;
+  size_t next_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,17 @@
+// The pieces of shut-down that stand alone: emptying the archiver's work "temp"
+// directory, and the line that reports a file the run could not write.
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+// Erases the regular files directly in <workDir>/temp. An empty work directory erases
+// nothing (it must never mean the current directory); a symbolic link is removed
+// itself, its target never touched; directories stay. Errors are ignored.
+void ClearArchiveTemp(const std::string& workDir);
+
+// "velmora: FILE could not be written (DOS error N)".
+std::string ShutdownErrorLine(const std::string& file, int dosCode);
+
+}  // namespace velmora
