@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ inline constexpr uint8_t kNodeOrderName = 0;      // velmora.ncn directly
 inline constexpr uint8_t kNodeOrderAddress = 1;   // through velmora.nca
 
 class NodeIndexBuilder;
+
+// One index record as the browser's rows show it.
+struct NodeRow {
+  FidoAddr Addr;
+  uint32_t LineRef = 0;
+  std::string SysopName;  // index form
+};
 
 class Nodelist {
  public:
@@ -65,6 +73,9 @@ class Nodelist {
   // the index is not open, `Current` or the record number it leads to is out of range,
   // or the read fails.
   bool ReadRecord();
+  // Record `index` of the current order without making it current (Current and the
+  // fields stay as they are); nullopt when it is out of range or cannot be read.
+  std::optional<NodeRow> RecordAt(int32_t index);
   // Fills the detail fields and SysopName (as written in the line) from the nodelist
   // line of the current record. False, with those fields emptied, when the file or the
   // line cannot be read.

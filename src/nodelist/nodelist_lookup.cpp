@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "nodelist/index_name.h"
 #include "nodelist/nodelist.h"
@@ -74,29 +75,35 @@ void Nodelist::ClearRecord() {
 
 bool Nodelist::ReadRecord() {
   ClearRecord();
-  if (!is_open_ || Current < 0 || Current >= record_count_) return false;
-  uint32_t record = static_cast<uint32_t>(Current);
+  std::optional<NodeRow> row = RecordAt(Current);
+  if (!row) return false;
+  Addr = row->Addr;
+  LineRef = row->LineRef;
+  SysopName = std::move(row->SysopName);
+  has_record_ = true;
+  return true;
+}
+
+std::optional<NodeRow> Nodelist::RecordAt(int32_t index) {
+  if (!is_open_ || index < 0 || index >= record_count_) return std::nullopt;
+  uint32_t record = static_cast<uint32_t>(index);
   if (Order == kNodeOrderAddress) {
     std::array<uint8_t, kNodeAddrRecordSize> number;
-    if (!ReadAt(addrs_, int64_t{Current} * static_cast<int64_t>(kNodeAddrRecordSize),
+    if (!ReadAt(addrs_, int64_t{index} * static_cast<int64_t>(kNodeAddrRecordSize),
                 number.data(), number.size())) {
-      return false;
+      return std::nullopt;
     }
     record = LoadLE32(number.data());
-    if (record >= static_cast<uint32_t>(record_count_)) return false;
+    if (record >= static_cast<uint32_t>(record_count_)) return std::nullopt;
   }
   std::array<uint8_t, kNodeNameRecordSize> bytes;
   if (!ReadAt(names_, int64_t{record} * static_cast<int64_t>(kNodeNameRecordSize),
               bytes.data(), bytes.size())) {
-    return false;
+    return std::nullopt;
   }
   const std::optional<NodeNameRecord> r = ReadNodeNameRecord(bytes);
-  if (!r) return false;
-  Addr = r->Addr;
-  LineRef = r->LineRef();
-  SysopName = r->SysopName;
-  has_record_ = true;
-  return true;
+  if (!r) return std::nullopt;
+  return NodeRow{r->Addr, r->LineRef(), r->SysopName};
 }
 
 // The key against the current record: negative when the key comes first.

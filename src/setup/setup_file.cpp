@@ -28,7 +28,6 @@ namespace sf = setup_format;
 // A file larger than this is not a setup file of ours (thousands of areas take well
 // under a megabyte); it is treated as foreign rather than read into memory.
 constexpr int64_t kMaxSetupFileSize = 64 * 1024 * 1024;
-constexpr int kMaxBackupNames = 100;
 
 AddressBookHooks& BookHooks() {
   static AddressBookHooks hooks;
@@ -142,21 +141,10 @@ void ResetToDefaults(SetupData& setup) {
   setup.AppPalette = DefaultAppPalette();
 }
 
-// The first free name among cfg.bak, cfg.bak1, cfg.bak2, ...
-std::string FreeBackupName(const std::string& cfg) {
-  for (int i = 0; i < kMaxBackupNames; ++i) {
-    std::string name = cfg + ".bak" + (i == 0 ? std::string() : std::to_string(i));
-    if (!PathExists(name)) return name;
-  }
-  return {};
-}
-
 // Moves an unusable file out of the way before a new one takes its name.
 int KeepBackup(SetupData& setup, const std::string& cfg) {
-  if (!setup.BackupPending || !PathExists(cfg)) return kDosOk;
-  std::string backup = FreeBackupName(cfg);
-  if (backup.empty()) return kDosCannotMake;
-  if (int e = RenameFile(cfg, backup)) return e;
+  if (!setup.BackupPending) return kDosOk;
+  if (int e = MoveToBackup(cfg)) return e;
   setup.BackupPending = false;
   return kDosOk;
 }

@@ -11,6 +11,7 @@ namespace velmora {
 namespace {
 
 constexpr unsigned kPrivateMode = 0600;
+constexpr int kMaxBackupNames = 100;
 
 // Files created while this lives are private to the user.
 class PrivateFileMode {
@@ -39,6 +40,17 @@ int ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes, int64_t 
   if (size > 0 && !f.RetryBlockRead(bytes.data(), bytes.size(), &got)) return LastIoError;
   if (got != bytes.size()) return kDosReadPastEnd;
   return f.Close() ? kDosOk : LastIoError;
+}
+
+int MoveToBackup(const std::string& name) {
+  if (!PathExists(name)) return kDosOk;
+  for (int i = 0; i < kMaxBackupNames; ++i) {
+    std::string backup = name + ".bak" + (i == 0 ? std::string() : std::to_string(i));
+    if (PathExists(backup)) continue;
+    int e = RenameFile(name, backup);
+    if (e != kDosFileExists) return e;
+  }
+  return kDosCannotMake;
 }
 
 int WritePrivateFile(const std::string& name, std::string_view contents) {

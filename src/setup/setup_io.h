@@ -34,6 +34,11 @@ inline constexpr int64_t kMaxConfigFileSize = 64 * 1024 * 1024;
 // 0 or the DOS code.
 [[nodiscard]] int WritePrivateFile(const std::string& name, std::string_view contents);
 
+// Moves a file that could not be used out of the way, to the first free name among
+// name + ".bak", ".bak1", ".bak2", ... (never replacing one), so that a new file can take
+// its name. 0 also when there is no such file; kDosCannotMake when every name is taken.
+[[nodiscard]] int MoveToBackup(const std::string& name);
+
 // "no such file", "access denied", "disk full", ... for a code of the file layer.
 std::string DosErrorText(int code);
 
