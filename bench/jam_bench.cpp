@@ -4,15 +4,14 @@
 // run so far. Argument 0: an area whose counters agree with its index; 1: one whose
 // counters drifted (headers are then looked at while walking).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <malloc.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "core/crc32.h"
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/jam_testutil.h"
@@ -60,22 +59,8 @@ const std::string& Area(int kind) {
   return base;
 }
 
-// The whole file in one read.
-size_t ReadWhole(const std::string& name) {
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return 0;
-  std::vector<char> buf(1 << 20);
-  size_t total = 0, n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) total += n;
-  std::fclose(f);
-  return total;
-}
-
-void ReportMemory(benchmark::State& state) {
-  struct rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  state.counters["peak_rss_kb"] = static_cast<double>(ru.ru_maxrss);
-}
+using bench::ReadWhole;
+using bench::ReportMemory;
 
 void BM_ReadIndexAndLastReadFiles(benchmark::State& state) {
   const std::string& base = Area(static_cast<int>(state.range(0)));

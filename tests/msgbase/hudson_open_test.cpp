@@ -1,5 +1,5 @@
 // Opening and making Hudson bases: the consistency test of the five files, the board of
-// the spec, Create that never truncates, whole directory paths, names in any case, the
+// the base spec, Create that never truncates, whole directory paths, names in any case, the
 // factory, and a base another user owns (opened read-only, every change refused).
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST(HudsonOpen, AnEmptyDirectoryGetsAFreshBase) {
 }
 
 // A board that is not 1 to 200 gives an error and makes no file: the base of the other
-// boards is left alone, and no directory appears for a mistyped spec.
+// boards is left alone, and no directory appears for a mistyped base spec.
 TEST(HudsonOpen, BoardOutsideOneToTwoHundredOpensNothingAndMakesNothing) {
   for (const char* board : {"000", "201", "abc", "-01", "  ", "99x"}) {
     TempDir dir;
@@ -144,7 +144,7 @@ TEST(HudsonOpen, CreateNeverTruncatesAndKeepsTheCountersBesideMessages) {
   EXPECT_FALSE(FileExists(dir / "msginfo.bbs"));
 }
 
-// The whole directory of the spec, however long; a DOS-style one with backslashes.
+// The whole directory of the base spec, however long; a DOS-style one with backslashes.
 TEST(HudsonOpen, WholeDirectoryPathsAndNamesInAnyCase) {
   TempDir dir;
   std::string where = dir.path();
@@ -179,7 +179,7 @@ TEST(HudsonOpen, WholeDirectoryPathsAndNamesInAnyCase) {
                                       "MSGTXT.BBS", "lastread.bbs"}));
 }
 
-// A Hudson spec through the factory: the board follows the letter as three digits.
+// A Hudson base spec through the factory: the board follows the letter as three digits.
 TEST(HudsonOpen, FactoryOpensABoardAndTheOthersStayIntact) {
   TempDir dir;
   HandHudsonBase hand;

@@ -39,7 +39,7 @@ struct HandHudsonMsg {
   int num_blocks = -1;  // -1: as many as the text takes
 };
 
-// The path part of a Hudson spec: the board as three digits, then the directory.
+// The path part of a Hudson base spec: the board as three digits, then the directory.
 inline std::string HudsonPath(int board, const std::string& dir) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%03d", board);

@@ -1,5 +1,5 @@
 // The real Squish area of the shared fixtures (1,834 messages written by a real tosser),
-// opened through the factory with an S spec: walked both ways, every header, text and
+// opened through the factory with an S base spec: walked both ways, every header, text and
 // control block read, new messages saved and read back by a second open, and the base
 // held to the published format by the chain checker throughout.
 #include <gtest/gtest.h>

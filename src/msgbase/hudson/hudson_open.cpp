@@ -1,4 +1,4 @@
-// HudsonBase: the spec, opening and closing, the update lock, and the index held in
+// HudsonBase: the base spec, opening and closing, the update lock, and the index held in
 // memory with the stamp that tells when another program changed it.
 #include <algorithm>
 

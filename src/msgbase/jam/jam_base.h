@@ -166,7 +166,6 @@ class JamBase : public MsgBase {
   void StepPrev() override;
 
  private:
-  friend class JamUpdateLock;
 
   void SetAttr(uint32_t mask, bool on) {
     hdr_.attribute = on ? (hdr_.attribute | mask) : (hdr_.attribute & ~mask);
@@ -286,28 +285,6 @@ class JamBase : public MsgBase {
   // Personal scan.
   std::string scan_names_[2];
   uint32_t scan_crcs_[2] = {0, 0};
-};
-
-// Holds the update lock of a JamBase for one scope; ok() tells whether it was taken.
-class JamUpdateLock {
- public:
-  explicit JamUpdateLock(JamBase* base) : base_(base), ok_(base->Lock()) {}
-  ~JamUpdateLock() {
-    if (ok_) (void)base_->Unlock();
-  }
-  JamUpdateLock(const JamUpdateLock&) = delete;
-  JamUpdateLock& operator=(const JamUpdateLock&) = delete;
-  bool ok() const { return ok_; }
-  // Releases now and reports whether writing the counters and unlocking succeeded.
-  bool Release() {
-    if (!ok_) return false;
-    ok_ = false;
-    return base_->Unlock();
-  }
-
- private:
-  JamBase* base_;
-  bool ok_;
 };
 
 }  // namespace velmora

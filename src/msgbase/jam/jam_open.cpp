@@ -17,7 +17,7 @@ JamBase::~JamBase() {
 }
 
 // The whole path names the base: one cut short would name files that no tosser looks
-// at (the factory refuses a spec too long for a base). A DOS-style path from the area
+// at (the factory refuses a base spec too long for a base). A DOS-style path from the area
 // list ("\" separators) names the same files here.
 void JamBase::SetPath(const std::string& path) {
   std::string p = path;

@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "msgbase/jam/jam_base.h"
+#include "msgbase/update_lock.h"
 #include "msgbase/jam/jam_errors.h"
 #include "msgbase/jam/jam_sort_journal.h"
 #include "msgbase/sortkeys.h"
@@ -40,7 +41,7 @@ uint32_t Relink(uint32_t link, const std::unordered_map<uint32_t, uint32_t>& new
 
 bool JamBase::SortMsgs(uint8_t mode) {
   if (composing_ || files_.read_only()) return false;
-  JamUpdateLock lock(this);
+  UpdateLock lock(this);
   if (!lock.ok()) return false;
   SortKeyCollection keys(mode);
   const bool view_order = ViewOrderActive;

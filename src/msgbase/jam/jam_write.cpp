@@ -1,7 +1,7 @@
 // JamBase: composing a message, kludges turned into subfields, saving, rewriting,
 // writing headers back and deleting.
 //
-// Every update runs under JamUpdateLock (byte 0 of .jhr): the counters and the index
+// Every update runs under UpdateLock (byte 0 of .jhr): the counters and the index
 // are re-read once the lock is held, the text is appended first, then the header, then
 // the index record, and the counters are raised only after every write succeeded.
 //
@@ -18,6 +18,7 @@
 #include "core/fidoaddr.h"
 #include "core/strutil.h"
 #include "msgbase/jam/jam_base.h"
+#include "msgbase/update_lock.h"
 #include "msgbase/jam/jam_date.h"
 #include "msgbase/jam/jam_errors.h"
 
@@ -191,7 +192,7 @@ int JamBase::AppendComposedText() {
 MsgBaseCode JamBase::SaveNewMsg() {
   if (files_.read_only()) return kMsgBaseReadOnly;
   PrepareComposed();
-  JamUpdateLock lock(this);
+  UpdateLock lock(this);
   if (!lock.ok()) return kJamLockFailed;
   hdr_.message_number = static_cast<uint32_t>(GetHighMsgNum() + 1);
   if (int rc = AppendComposedText()) return rc;
@@ -221,7 +222,7 @@ MsgBaseCode JamBase::SaveNewMsg() {
 MsgBaseCode JamBase::RewriteMsg() {
   if (files_.read_only()) return kMsgBaseReadOnly;
   PrepareComposed();
-  JamUpdateLock lock(this);
+  UpdateLock lock(this);
   if (!lock.ok()) return kJamLockFailed;
   composing_ = false;
   const int rc = RewriteUnderLock();
@@ -307,7 +308,7 @@ int JamBase::WriteHeaderUnderLock(bool* was_deleted) {
 
 MsgBaseCode JamBase::WriteHeader() {
   if (files_.read_only()) return kMsgBaseReadOnly;
-  JamUpdateLock lock(this);
+  UpdateLock lock(this);
   if (!lock.ok()) return kJamLockFailed;
   last_error_ = WriteHeaderUnderLock();
   if (!lock.Release() && last_error_ == 0) last_error_ = kJamLockFailed;
@@ -318,7 +319,7 @@ MsgBaseCode JamBase::DeleteMsg() {
   if (composing_) return kJamBusyComposing;
   if (IsDeleted()) return 0;
   if (files_.read_only()) return kMsgBaseReadOnly;
-  JamUpdateLock lock(this);
+  UpdateLock lock(this);
   if (!lock.ok()) return kJamLockFailed;
   hdr_.attribute |= kJamAttrDeleted;
   bool was_deleted = false;  // another program marked the header meanwhile
