@@ -11,6 +11,7 @@
 #include "core/resid.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
+#include "reader/msg_list_window.h"
 #include "reader/msg_text_view.h"
 #include "reader/twit_filter.h"
 #include "setup/setup_file.h"
@@ -119,10 +120,11 @@ ReaderWindow::~ReaderWindow() {
   } else {
     pos = StoredRect{};
   }
-  // The message list that closing could return to is not part of the program yet, so the
-  // reader always takes its area down.
   if (ctx->ReaderWin == this) ctx->ReaderWin = nullptr;
   TextView->Lines = nullptr;
+  // Only a reader closing itself goes back to the list; one taken down with the desktop
+  // just lets its area go.
+  if (closing_ && ReturnToMsgList(*ctx)) return;
   CloseAreaContext(ctx);
 }
 
@@ -221,6 +223,7 @@ void ReaderWindow::HandleEvent(TEvent& event) {
 bool ReaderWindow::HandleKey(uint16_t key) {
   const int32_t ht = Context.Header.AreaTotal;
   AreaItem& area = *Context.Area;
+  if (HandleListKey(key)) return true;
   switch (key) {
     case kbRight:
       if (area.UnreadCount > 0) {
@@ -246,12 +249,18 @@ bool ReaderWindow::HandleKey(uint16_t key) {
         }
       }
       return true;
-    case ' ': if (ht > 0) ToggleMark(); return true;
-    case kbTab: Context.Bookmark = static_cast<uint32_t>(area.Total - area.UnreadCount); return true;
+    case ' ':
+      if (ht > 0) ToggleMark(), SyncListMark();
+      return true;
+    case kbTab:
+      Context.Bookmark = static_cast<uint32_t>(area.Total - area.UnreadCount);
+      RedrawList();
+      return true;
     case kbShiftTab: {
       const auto p = static_cast<uint32_t>(area.Total - area.UnreadCount);
       GoToOrdinal(static_cast<int32_t>(Context.Bookmark));
       Context.Bookmark = p;
+      RefillList();
       return true;
     }
     case kbCtrlBack:
@@ -290,7 +299,9 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
     case cmTwitName:
     case cmTwitTo:
     case cmTwitSubj: AddTwit(command); break;
-    default: return false;
+    default:
+      if (!HandleListCommand(command)) return false;
+      break;
   }
   ClearEvent(event);
   return true;
@@ -316,9 +327,12 @@ void ReaderWindow::AddTwit(uint16_t command) {
 
 void InstallReader() {
   SetAreaViewerOpener([](AreaContext& ctx, bool messageList) {
-    (void)messageList;  // the message list is not part of the program yet
     if (TProgram::deskTop == nullptr) return;
-    TProgram::deskTop->Insert(new ReaderWindow(ctx, kReaderShowCurrent));
+    if (messageList) {
+      OpenMsgList(ctx);
+    } else {
+      TProgram::deskTop->Insert(new ReaderWindow(ctx, kReaderShowCurrent));
+    }
   });
   Hooks().readTwitList = [] { LoadTwitFile(TwitFileName()); };
   Hooks().isReaderWindow = [](TView* w) { return dynamic_cast<ReaderWindow*>(w) != nullptr; };
