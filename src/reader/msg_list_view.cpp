@@ -434,7 +434,7 @@ void MsgListView::Draw() {
         const std::string date = ListDateText(r->Date, setup.MsgDateSize);
         if (!date.empty()) {
           const std::string cell = " " + date + " ";
-          b.MoveStr(std::max(0, 79 - static_cast<int>(cell.size())), cell, color);
+          b.MoveStr(std::max(0, std::min(79, size.x) - static_cast<int>(cell.size())), cell, color);
         }
       }
     }
