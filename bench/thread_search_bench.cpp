@@ -96,7 +96,7 @@ void ExportTexts(const std::vector<testing::HandJamMsg>& msgs, const std::string
 
 struct Areas {
   testing::TempDir dir;
-  std::string search, small, chain, fan, texts, pattern, patternUpper;
+  std::string search, small, chain, fan, texts, pattern;
 };
 
 // Written once, by a child process, so that the benchmarks' peak memory is their own.
@@ -109,7 +109,6 @@ const Areas& GetAreas() {
   a.fan = a.dir / "fan";
   a.texts = a.dir / "texts.txt";
   a.pattern = a.dir / "pattern";
-  a.patternUpper = a.dir / "pattern-upper";
   const pid_t child = fork();
   if (child == 0) {
     const auto search = MakeMsgs(Shape::kSearch, kMessages);
@@ -120,7 +119,6 @@ const Areas& GetAreas() {
     testing::WriteHandJamBase(a.chain, 1, MakeMsgs(Shape::kChain, kMessages), kMessages);
     testing::WriteHandJamBase(a.fan, 1, MakeMsgs(Shape::kFan, kMessages), kMessages);
     std::ofstream(a.pattern, std::ios::binary) << kWord << "\n";
-    std::ofstream(a.patternUpper, std::ios::binary) << kWordUpper << "\n";
     _exit(0);
   }
   int status = 0;
@@ -200,8 +198,9 @@ BENCHMARK(BM_SearchBodies)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1
 // The floor: grep -c (Arg 0) or grep -ci (1) over the exported texts, in the C locale.
 void BM_GrepFloor(benchmark::State& state) {
   const Areas& a = GetAreas();
+  // In the C locale -i folds only Latin letters, so both runs look for the small letters.
   const std::string cmd = std::string("LC_ALL=C grep -c ") + (state.range(0) == 1 ? "-i " : "") + "-f '" +
-                          (state.range(0) == 1 ? a.patternUpper : a.pattern) + "' '" + a.texts + "' >/dev/null";
+                          a.pattern + "' '" + a.texts + "' >/dev/null";
   for (auto _ : state) {
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("grep failed");
   }

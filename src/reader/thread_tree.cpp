@@ -18,6 +18,16 @@ bool SeekExactly(MsgBase& b, int32_t num) {
   return b.MsgFound() && b.GetMsgNum() == num;
 }
 
+// SeekExactly, by one step when the message is the neighbour of the current one: a step
+// costs far less than a seek in the formats, and replies often follow what they answer.
+bool SeekNear(MsgBase& b, int32_t num) {
+  if (b.MsgFound() && (num == b.GetMsgNum() + 1 || num == b.GetMsgNum() - 1)) {
+    if (num > b.GetMsgNum()) b.SeekNext(); else b.SeekPrev();
+    if (b.MsgFound() && b.GetMsgNum() == num) return true;
+  }
+  return SeekExactly(b, num);
+}
+
 // The links of the message the base stands on, with what a row shows.
 struct LinkedHeader {
   ThreadNode node;
@@ -46,7 +56,7 @@ int32_t ClimbToRoot(MsgBase& b) {
     b.ReadHeader(true);
     const int32_t up = b.GetReplyTo();
     if (up == 0 || !seen.insert(up).second) break;
-    if (!SeekExactly(b, up)) break;
+    if (!SeekNear(b, up)) break;
     at = up;
   }
   return at;
@@ -77,7 +87,7 @@ Tree GrowTree(MsgBase& b, int32_t root) {
     pending.pop_back();
     int32_t prev = -1;
     for (int32_t c = t.replyFirst[static_cast<size_t>(parent)]; c != 0 && seen.insert(c).second;) {
-      if (!SeekExactly(b, c)) break;
+      if (!SeekNear(b, c)) break;
       LinkedHeader h = ReadLinked(b);
       const int32_t next = h.replyNext;
       const int32_t k = AddNode(t, std::move(h), parent);

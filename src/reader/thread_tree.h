@@ -47,7 +47,7 @@ inline constexpr char kTreeLine = '\xC4';    // ─
 inline constexpr char kTreeBar = '\xB3';     // │
 inline constexpr char kTreeTee = '\xC3';     // ├
 // The longest tree prefix a row keeps; deeper rows keep the innermost levels.
-inline constexpr size_t kTreePrefixMax = 120;
+inline constexpr size_t kTreePrefixMax = 60;
 
 // The thread that holds message `from` (the first message at or after it): the climb to
 // the oldest reachable ancestor, then every reply below it in link order, flattened in
