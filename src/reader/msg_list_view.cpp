@@ -51,8 +51,9 @@ bool NoMarkColumn() {
   return m.empty() || m[0] == ' ';
 }
 
-// The application colour of a name or subject by the list's colour groups; 0: none.
-uint8_t GroupColor(const std::string& text) {
+}  // namespace
+
+uint8_t MsgColorGroupColor(const std::string& text) {
   const std::string up = UpStr(text);
   for (int g = 0; g < kMsgColorGroups; ++g) {
     const std::string& masks = GlobalSetup().ColorGroupSlots[kMsgColorSlotFirst + static_cast<size_t>(g)];
@@ -60,8 +61,6 @@ uint8_t GroupColor(const std::string& text) {
   }
   return 0;
 }
-
-}  // namespace
 
 std::string ListDateText(const std::string& date, uint8_t dateSize) {
   if (date.size() < 8 || dateSize == 0) return {};
@@ -359,6 +358,7 @@ void MsgListView::OpenReader() {
   ReaderWindow* reader = EnsureReader(ctx, false);
   if (reader == nullptr) return;
   LoadCurrentMsg(ctx, LoadFlags{.markRead = true, .sound = true});
+  Rows[static_cast<size_t>(Focused)].Read = 1;
   reader->ShowLoaded();
   reader->Select();
   reader->DrawView();
@@ -417,7 +417,7 @@ void MsgListView::Draw() {
       const uint8_t markColor = plain ? AppColor(kColorBookmark) : color;
       if (Context.Bookmark == static_cast<uint32_t>(ordinal)) b.MoveChar(6, kBookmarkChar, markColor, 1);
       auto text = [&](int x, const std::string& s, size_t width) {
-        const uint8_t g = plain ? GroupColor(s) : 0;
+        const uint8_t g = plain ? MsgColorGroupColor(s) : 0;
         b.MoveStr(x, s.substr(0, width), g != 0 ? AppColor(g) : color);
       };
       if (noMark) {

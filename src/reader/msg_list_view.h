@@ -32,6 +32,9 @@ struct MsgListRow {
 // The date column of a row by the MsgDateSize setting (0, 5, 6, 7, 8 or 9), without the
 // blanks around it; empty for 0 or a date that is not "MM-DD-YY".
 std::string ListDateText(const std::string& date, uint8_t dateSize);
+// The application colour of a name or subject by the MsgColorGroup lists 1 to 5
+// (colour-group slots 6 to 10; the lowest matching group wins); 0 when none matches.
+uint8_t MsgColorGroupColor(const std::string& text);
 
 class MsgListView : public TView {
  public:

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "core/mask.h"
 #include "core/textlines.h"
 #include "core/ui/resource.h"
 #include "core/ui/runcommand.h"
@@ -29,19 +28,8 @@ namespace {
 
 constexpr uint16_t kThreadHelpCtx = 1102;
 constexpr uint8_t kLangThreadTitle = 183, kLangReplyTitle = 118;
-constexpr uint8_t kColorUnread = 190, kColorGroupFirst = 121;
-constexpr size_t kMsgColorSlotFirst = 6;
-constexpr int kMsgColorGroups = 5;
+constexpr uint8_t kColorUnread = 190;
 constexpr size_t kNameMax = 77;
-
-uint8_t GroupColor(const std::string& text) {
-  const std::string up = UpStr(text);
-  for (int g = 0; g < kMsgColorGroups; ++g) {
-    const std::string& masks = GlobalSetup().ColorGroupSlots[kMsgColorSlotFirst + static_cast<size_t>(g)];
-    if (!masks.empty() && MatchMaskList(masks, up)) return static_cast<uint8_t>(kColorGroupFirst + g);
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -80,7 +68,7 @@ void ThreadListView::Draw() {
       const std::string prefix = r->Text.substr(0, r->PrefixLen);
       const std::string name = r->Text.substr(r->PrefixLen, kNameMax);
       x += b.MoveStr(x, prefix, color);
-      const uint8_t g = plain ? GroupColor(name) : 0;
+      const uint8_t g = plain ? MsgColorGroupColor(name) : 0;
       b.MoveStr(x, name, g != 0 ? AppColor(g) : color);
       const std::string date = ListDateText(r->Date, dateSize);
       if (!date.empty()) {
