@@ -66,15 +66,21 @@ class ReaderWindow : public TWindow {
   void GoFirst();
   void GoLast();
   void Recount();
+  // Del: the menu (marked or shown) when messages are marked, else the shown one.
+  void DeleteKey();
+  // The shown message, after a Yes when confirm is set.
   void DeleteCurrent(bool confirm);
-  void DeleteMarked(bool confirm);
+  void DeleteMarked();
   void ToggleMark();
+  // The end of the area (Right on the last message): close, tone, or the menu.
+  void EndOfArea();
 
  private:
   bool HandleKey(uint16_t key);
   bool HandleCommand(TEvent& event);
-  void EndOfArea();
   void Close(bool nextUnread);
+  uint16_t AskDeleteWhich();
+  bool ConfirmDeleteShown();
   void OnFocus();
   void AddTwit(uint16_t command);
   void GoToOrdinal(int32_t ordinal);
