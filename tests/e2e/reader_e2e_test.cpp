@@ -118,15 +118,16 @@ TEST(ReaderE2E, OpenReadForwardAndBackCloseAndReopen) {
   ASSERT_TRUE(pane.WaitFor("Kludges to show")) << pane.Capture();
   EXPECT_EQ(pane.Capture().find("PID: velmora_demo_home"), std::string::npos) << pane.Capture();
   pane.Keys("M-v");
-  ASSERT_TRUE(pane.WaitFor("Kludges")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitFor("Thread tree")) << pane.Capture();  // the View menu is open
   pane.Literal("k");
   ASSERT_TRUE(pane.WaitFor(kSmiley + "PID: velmora_demo_home")) << pane.Capture();
   EXPECT_NE(pane.Capture().find(kSmiley + "TZUTC: 0300"), std::string::npos) << pane.Capture();
   EXPECT_TRUE(pane.WaitFor(At(kDemoJamTotal - 1))) << pane.Capture();
   pane.Keys("M-v");
-  ASSERT_TRUE(pane.WaitFor("Kludges")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitFor("Thread tree")) << pane.Capture();  // the View menu is open
   pane.Literal("k");
   ASSERT_TRUE(pane.WaitGone("PID: velmora_demo_home")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitGone("Thread tree")) << pane.Capture();
 
   // The thread's first message: its replies as link marks, emphasis without markers.
   for (int i = 0; i < 4; ++i) pane.Keys("Left");
