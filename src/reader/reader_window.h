@@ -72,12 +72,11 @@ class ReaderWindow : public TWindow {
   void DeleteCurrent(bool confirm);
   void DeleteMarked();
   void ToggleMark();
-  // The end of the area (Right on the last message): close, tone, or the menu.
-  void EndOfArea();
 
  private:
   bool HandleKey(uint16_t key);
   bool HandleCommand(TEvent& event);
+  void EndOfArea();
   void Close(bool nextUnread);
   uint16_t AskDeleteWhich();
   bool ConfirmDeleteShown();
