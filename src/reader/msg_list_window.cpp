@@ -5,6 +5,7 @@
 #include "core/ui/runcommand.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
+#include "reader/reader_command_sets.h"
 #include "reader/reader_window.h"
 #include "setup/setup_file.h"
 #include "shell/area_context.h"
@@ -30,13 +31,6 @@ TRect ListBounds() {
 }
 
 uint32_t InterfaceBits() { return GlobalSetup().Interface.Interface; }
-
-TCommandSet AreaWindowCommands() {
-  TCommandSet set;
-  for (uint16_t c = 120; c <= 125; ++c) set += c;
-  for (uint16_t c : {130, 143, 144, 145, 152, 153}) set += c;
-  return set;
-}
 
 }  // namespace
 

@@ -9,10 +9,14 @@
 #include "core/ui/resource.h"
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
+#include "reader/choose_user.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_list_window.h"
 #include "reader/msg_text_view.h"
+#include "reader/reader_command_sets.h"
+#include "reader/reader_sound.h"
+#include "reader/text_window.h"
 #include "reader/twit_filter.h"
 #include "setup/setup_file.h"
 #include "setup/startup.h"
@@ -38,14 +42,6 @@ constexpr uint16_t kbCtrlH = 0x2308;
 // The end-of-area menu: its texts and the choices it hands back.
 constexpr uint8_t kLangEndLeave = 170, kLangEndStay = 171, kLangEndNextArea = 172;
 constexpr uint16_t kEndLeave = 0xF101, kEndStay = 0xF103, kEndNextArea = 0xF102;
-
-// The commands of the area window, off while a reader has the focus.
-TCommandSet AreaWindowCommands() {
-  TCommandSet set;
-  for (uint16_t c = 120; c <= 125; ++c) set += c;
-  for (uint16_t c : {130, 143, 144, 145, 152, 153}) set += c;
-  return set;
-}
 
 TRect ViewerBounds() {
   const StoredRect& r = GlobalSetup().Record.ViewerPos;
@@ -167,7 +163,7 @@ void ReaderWindow::EndOfArea() {
   const bool menu = (r.ViewerOptions & kViewerEndMenu) != 0;
   const bool next = (r.ViewerOptions & kViewerNextUnreadArea) != 0;
   if ((!tone && !menu) || EndShown == 1) return Close(next);
-  if (tone && TProgram::application != nullptr) TProgram::application->Driver().Beep();
+  if (tone) PlayTonePair(kTonePairEndOfArea);
   if (!menu) {
     EndShown = 1;
     return;
@@ -234,21 +230,13 @@ bool ReaderWindow::HandleKey(uint16_t key) {
       return true;
     case kbLeft:
       if (ht - area.UnreadCount >= 2) StepBack();
-      else if ((GlobalSetup().Record.SoundOptions & kSoundEndOfArea) != 0 && TProgram::application)
-        TProgram::application->Driver().Beep();
+      else if ((GlobalSetup().Record.SoundOptions & kSoundEndOfArea) != 0)
+        PlayTonePair(kTonePairEndOfArea);
       return true;
     case kbCtrlHome: if (ht > 0) GoFirst(); return true;
     case kbCtrlEnd: if (ht > 0) GoLast(); return true;
     case kbDel:
-    case 'd':
-      if (area.Total > 0) {
-        if (area.MarkedMsgs.Count() > 0) {
-          DeleteMarked(true);
-        } else {
-          DeleteCurrent(true);
-        }
-      }
-      return true;
+    case 'd': DeleteKey(); return true;
     case ' ':
       if (ht > 0) ToggleMark(), SyncListMark();
       return true;
@@ -293,6 +281,13 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       }
       break;
     case cmRecountAreas: Recount(); break;
+    case cmClose:
+      // The close box closes as Esc does, so that the reader can go back to its list.
+      if (event.message.infoPtr != nullptr && event.message.infoPtr != this) return false;
+      Close(false);
+      break;
+    case cmTextWindow: OpenTextWindow(*Lines, TextView->delta.y); break;
+    case cmChooseUser: ChooseUser(Context); break;
     case cmGetTitle:
       *static_cast<std::string*>(event.message.infoPtr) = LangStr(kTitleLangStr) + " [" + Context.Area->Tag + "]";
       break;
@@ -310,6 +305,8 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
 void ReaderWindow::OnFocus() {
   AreaItem& area = *Context.Area;
   TView::DisableCommands(AreaWindowCommands());
+  EnableMessageCommands(area.Total > 0);
+  DisableLaterWorkCommands();
   if (area.Total != Context.Header.AreaTotal && Context.ComposedBack == 0 &&
       (area.Total != focusRecountTotal_ || Context.Header.AreaTotal != focusRecountShown_)) {
     focusRecountTotal_ = area.Total;
