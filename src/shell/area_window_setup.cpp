@@ -84,9 +84,12 @@ void AreaWindow::SetupColumns() {
 // A press on the divider moves it with the mouse until the button is let go; the place
 // is kept for the next run then.
 bool AreaWindow::DragDivider(TEvent& event) {
-  if (!RightShown() || GroupBar == nullptr || !GroupBar->MouseInView(event.mouse.where)) return false;
+  if (!RightShown() || GroupBar == nullptr || !GroupBar->ContainsMouse(event)) return false;
+  // The left scroll bar lies over the divider's first column and keeps its clicks.
+  if (LeftScroll != nullptr && LeftScroll->ContainsMouse(event)) return false;
+  const int grip = MakeLocal(event.mouse.where).x - DividerColumn();
   do {
-    PlaceDivider(MakeLocal(event.mouse.where).x);
+    PlaceDivider(MakeLocal(event.mouse.where).x - grip);
   } while (MouseEvent(event, evMouseMove));
   GlobalSetup().Record.PlaceCenter = Divider;
   ClearEvent(event);

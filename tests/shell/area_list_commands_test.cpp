@@ -299,13 +299,19 @@ TEST_F(AreaCommandsTest, TheDividerFollowsADragAndIsKept) {
   GlobalSetup().Record.NumberPanel = 1;
   Open();
   ASSERT_TRUE(window->RightShown());
+  // The divider's second column (its first holds the left scroll bar, which keeps its
+  // own clicks).
   const int from = window->DividerColumn();
-  const TPoint start = window->MakeGlobal(TPoint{from, 5});
+  const TPoint start = window->MakeGlobal(TPoint{from + 1, 5});
   home.driver->PushDrag(start, TPoint{start.x - 10, start.y});
   Pump();
   EXPECT_EQ(window->DividerColumn(), from - 10);
   EXPECT_EQ(GlobalSetup().Record.PlaceCenter, window->Divider);
-  home.driver->PushDrag(window->MakeGlobal(TPoint{from - 10, 5}), window->MakeGlobal(TPoint{0, 5}));
+  const int placed = window->DividerColumn();
+  home.driver->PushDrag(window->MakeGlobal(TPoint{placed, 5}), window->MakeGlobal(TPoint{placed + 5, 5}));
+  Pump();
+  EXPECT_EQ(window->DividerColumn(), placed);  // a press on the scroll bar moves nothing
+  home.driver->PushDrag(window->MakeGlobal(TPoint{placed + 1, 5}), window->MakeGlobal(TPoint{0, 5}));
   Pump();
   EXPECT_EQ(window->DividerColumn(), 2);  // never left of column 2
 }
