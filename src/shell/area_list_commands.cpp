@@ -137,7 +137,12 @@ void AreaListView::ChooseGroups() {
     return index >= 0 && index < names->Count() ? StringAt(*names, index) : std::string();
   };
   std::vector<std::pair<std::string, std::string>> items;
-  for (char letter : groupLetters_) items.push_back({std::string(" ~") + letter + "~", description(letter)});
+  for (char letter : groupLetters_) {
+    std::string text = " ~";
+    text += letter;
+    text += '~';
+    items.push_back({text, description(letter)});
+  }
   if (items.empty() || TProgram::application == nullptr) return;
   TMenu* menu = MenuOf(items, hcNoContext);
   const uint32_t checked = GroupMaskToBits(panel_.Groups, groupLetters_);
@@ -170,9 +175,16 @@ void AreaListView::ChooseSortMode() {
 // The nine quick areas by number; an empty one cannot be chosen.
 void AreaListView::QuickAreaMenu() {
   std::vector<std::pair<std::string, std::string>> items;
-  for (int n = 1; n <= kQuickAreaCount; ++n)
-    items.push_back({"~" + std::to_string(n) + "~ " + GlobalSetup().QuickAreas[static_cast<size_t>(n - 1)],
-                     "Alt-" + std::to_string(n)});
+  for (int n = 1; n <= kQuickAreaCount; ++n) {
+    const char digit = static_cast<char>('0' + n);
+    std::string text = "~";
+    text += digit;
+    text += "~ ";
+    text += GlobalSetup().QuickAreas[static_cast<size_t>(n - 1)];
+    std::string key = "Alt-";
+    key += digit;
+    items.push_back({text, key});
+  }
   TMenu* menu = MenuOf(items, hcQuickAreas);
   for (int n = 0; n < kQuickAreaCount; ++n)
     if (GlobalSetup().QuickAreas[static_cast<size_t>(n)].empty()) menu->At(n)->disabled = true;
