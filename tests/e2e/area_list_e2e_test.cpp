@@ -177,5 +177,50 @@ TEST(AreaListE2E, ReadingTwoMessagesLowersTheUnreadCountByTwo) {
   EXPECT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
 }
 
+// Marking by mask from the Areas menu, then Del: the two marked areas of the user's own
+// definitions go with their base files, the others stay, and a restart lists them no more.
+TEST(AreaListE2E, MarkedByMaskAndDeletedAreasGoWithTheirFiles) {
+  ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "tmux is needed";
+  testing::TempDir scratch;
+  const std::string home = scratch / "home";
+  std::map<std::string, Counts> counts = MakeDemoHome(home);
+  ASSERT_TRUE(std::filesystem::exists(home + "/jam/demo_empty.jhr"));
+  TmuxPane pane(100, 30);
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  Start(pane, home);
+  ASSERT_TRUE(ShowsRow(pane, "BLOG-MTW", counts["BLOG-MTW"])) << pane.Capture();
+  pane.Keys("F10");
+  ASSERT_TRUE(pane.WaitFor("Velmora  Areas  Setup")) << pane.Capture();
+  pane.Keys("a");
+  ASSERT_TRUE(pane.WaitFor("Mark by mask")) << pane.Capture();
+  pane.Keys("m");
+  ASSERT_TRUE(pane.WaitFor("Mark areas")) << pane.Capture();
+  pane.Literal("demo.empty;demo.ascii");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitGone("Mark areas")) << pane.Capture();
+  pane.Keys("Delete");
+  ASSERT_TRUE(pane.WaitFor("marked areas?")) << pane.Capture();  // the question, wrapped
+  pane.Keys("y");
+  ASSERT_TRUE(pane.WaitGone("DEMO.EMPTY")) << pane.Capture();
+  EXPECT_TRUE(pane.WaitGone("DEMO.ASCII")) << pane.Capture();
+  EXPECT_TRUE(ShowsRow(pane, "DEMO.JAM", counts["DEMO.JAM"])) << pane.Capture();
+  for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) {
+    EXPECT_FALSE(std::filesystem::exists(home + "/jam/demo_empty" + ext)) << ext;
+    EXPECT_FALSE(std::filesystem::exists(home + "/jam/demo_ascii" + ext)) << ext;
+  }
+  EXPECT_TRUE(std::filesystem::exists(home + "/jam/demo_jam.jhr"));
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+  pane.Literal("clear");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitGone("RUN-ENDED"));
+  Start(pane, home);
+  ASSERT_TRUE(ShowsRow(pane, "BLOG-MTW", counts["BLOG-MTW"])) << pane.Capture();
+  EXPECT_EQ(pane.Capture().find("DEMO.EMPTY"), std::string::npos) << pane.Capture();
+  EXPECT_EQ(pane.Capture().find("DEMO.ASCII"), std::string::npos) << pane.Capture();
+  pane.Keys("M-x");
+  EXPECT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+}
+
 }  // namespace
 }  // namespace velmora
