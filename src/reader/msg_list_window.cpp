@@ -9,6 +9,7 @@
 #include "reader/reader_window.h"
 #include "setup/setup_file.h"
 #include "shell/area_context.h"
+#include "shell/area_window.h"
 #include "shell/commands.h"
 #include "shell/shell_state.h"
 #include "tv/desktop.h"
