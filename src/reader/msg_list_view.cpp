@@ -599,7 +599,11 @@ void MsgListIndicator::Draw() {
   const AreaItem& area = *Context.Area;
   const bool dragging = owner != nullptr && (owner->state & sfDragging) != 0;
   const uint8_t color = GetColor(dragging ? 3 : 2);
-  const std::string text = "[" + IntToStr(area.Total - area.UnreadCount) + "/" + IntToStr(area.Total) + "]";
+  std::string text(1, '[');
+  text += IntToStr(area.Total - area.UnreadCount);
+  text += '/';
+  text += IntToStr(area.Total);
+  text += ']';
   TDrawBuffer b;
   b.MoveChar(0, dragging ? '\xC4' : '\xCD', color, size.x);
   const int x = std::max(0, size.x - static_cast<int>(text.size()));
