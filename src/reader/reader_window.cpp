@@ -21,6 +21,7 @@
 #include "setup/startup.h"
 #include "shell/area_context.h"
 #include "shell/area_open.h"
+#include "shell/area_window.h"
 #include "shell/commands.h"
 #include "shell/shell_state.h"
 #include "tv/desktop.h"
