@@ -15,13 +15,6 @@ TCommandSet MessageCommands() {
   return set;
 }
 
-TCommandSet AreaWindowCommands() {
-  TCommandSet set;
-  for (uint16_t c = 120; c <= 125; ++c) set += c;
-  for (uint16_t c : {130, 143, 144, 145, 152, 153}) set += c;
-  return set;
-}
-
 TCommandSet LaterWorkCommands() {
   TCommandSet set;
   for (uint16_t c = cmNewMsg; c <= cmCopyMove; ++c) set += c;

@@ -1,7 +1,7 @@
-// The command sets the reader switches: the message commands (off in an empty area), the
-// area window's commands (off while a reader has the focus), and the reader's menu
-// commands whose work is not part of the program yet (always off; each is taken out of
-// LaterWorkCommands when its handler is wired).
+// The command sets the reader switches besides the area window's (shell/area_window.h):
+// the message commands (off in an empty area) and the reader's menu commands whose work
+// is not part of the program yet (always off; each is taken out of LaterWorkCommands
+// when its handler is wired).
 //
 //   EnableMessageCommands(area.Total > 0);
 #pragma once
@@ -12,8 +12,6 @@ namespace velmora {
 
 // 171 to 178, 183, 194, 195, 198 and 204.
 TCommandSet MessageCommands();
-// 120 to 125, 130, 143 to 145, 152 and 153.
-TCommandSet AreaWindowCommands();
 // The reader's commands below 256 that nothing answers yet: composing, the list and
 // thread windows, search, go-to, subject order, copy, export, posting uuencoded,
 // uudecode, requests, the address and robot books. (A command set holds 0 to 255 only.)
