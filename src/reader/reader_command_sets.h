@@ -1,6 +1,7 @@
-// The command sets the reader switches: the message commands (off in an empty area) and
-// the reader's menu commands whose work is not part of the program yet (always off; each
-// is taken out of LaterWorkCommands when its handler is wired).
+// The command sets the reader switches besides the area window's (shell/area_window.h):
+// the message commands (off in an empty area) and the reader's menu commands whose work
+// is not part of the program yet (always off; each is taken out of LaterWorkCommands
+// when its handler is wired).
 //
 //   EnableMessageCommands(area.Total > 0);
 #pragma once
@@ -13,7 +14,7 @@ namespace velmora {
 TCommandSet MessageCommands();
 // The reader's commands below 256 that nothing answers yet: composing, copy, export,
 // posting uuencoded, uudecode, requests, the address and robot books. (A command set
-// holds 0 to 255 only.) The area window's own set is AreaWindowCommands (area_window.h).
+// holds 0 to 255 only.)
 TCommandSet LaterWorkCommands();
 // Enables (without the later work) or disables the message commands.
 void EnableMessageCommands(bool on);
