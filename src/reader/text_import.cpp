@@ -1,10 +1,6 @@
 // Reading exported text back into a new JAM base.
 #include "reader/text_import.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <memory>
 #include <random>
 
@@ -12,8 +8,8 @@
 #include "core/fidoaddr.h"
 #include "core/fileio.h"
 #include "core/strutil.h"
+#include "core/whole_file.h"
 #include "msgbase/factory.h"
-#include "platform/file_io.h"
 #include "tv/base/cp866.h"
 
 namespace velmora {
@@ -42,27 +38,6 @@ int MonthNumber(const std::string& word) {
     for (int m = 0; m < 12; ++m)
       if (up == names[m]) return m + 1;
   return 0;
-}
-
-// The whole file, when it is a regular file of a sane size.
-bool ReadRegularFile(const std::string& name, std::string& out) {
-  FileIo& io = CurrentFileIo();
-  int fd = io.Open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kImportTextMax;
-  if (ok) {
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (ok && got < out.size()) {
-      int64_t n = io.Read(fd, out.data() + got, out.size() - got);
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    out.resize(got);
-  }
-  (void)io.Close(fd);
-  return ok;
 }
 
 struct Defaults {
@@ -175,7 +150,7 @@ bool ImportMsgFromText(const std::string& dir, std::string& fileName) {
   std::unique_ptr<MsgBase> base;
   if (!OpenOrCreateMsgBase("J" + path, base)) return false;
   std::string text;
-  if (!ReadRegularFile(textFile, text)) {
+  if (!ReadWholeFile(textFile, kImportTextMax, /*followLinks=*/false, text)) {
     (void)CloseMsgBase(base);
     return false;
   }

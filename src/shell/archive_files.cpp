@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "core/whole_file.h"
 #include "platform/file_io.h"
 #include "tv/base/cp866.h"
 
@@ -184,23 +185,7 @@ bool AllMembersPlain(const std::vector<std::string>& names) {
 }
 
 bool ReadArchiveFile(const std::string& path, std::string& bytes) {
-  FileIo& io = CurrentFileIo();
-  int fd = io.Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kArchiveReadMax;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-      int64_t n = io.Read(fd, bytes.data() + got, bytes.size() - got);
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    ok = got == bytes.size();
-  }
-  (void)io.Close(fd);
-  return ok;
+  return ReadWholeFile(path, kArchiveReadMax, /*followLinks=*/false, bytes);
 }
 
 int CreateFreshFile(const std::string& path) {

@@ -1,12 +1,9 @@
 // The help file and the layout of its topics.
 #include "shell/help_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
-#include "platform/file_io.h"
+#include "core/whole_file.h"
 
 namespace velmora {
 
@@ -15,22 +12,8 @@ namespace {
 constexpr int64_t kHelpFileMax = 16 * 1024 * 1024;
 
 std::string ReadAll(const std::string& path) {
-  FileIo& io = CurrentFileIo();
-  int fd = io.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0) return {};
   std::string bytes;
-  int64_t size = io.Size(fd);
-  if (size > 0 && size <= kHelpFileMax) {
-    bytes.resize(static_cast<size_t>(size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-      int64_t n = io.Read(fd, bytes.data() + got, bytes.size() - got);
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
-  }
-  (void)io.Close(fd);
+  (void)ReadWholeFile(path, kHelpFileMax, /*followLinks=*/true, bytes);
   return bytes;
 }
 

@@ -139,12 +139,15 @@ void HelpViewer::PrevRef() {
 void HelpViewer::FollowRef() {
   if (selected_ < 1) return;
   const uint32_t ref = topic_.refs[static_cast<size_t>(selected_ - 1)].ref;
-  if (ref >= kHelpNoFollow) return;
+  if (ref < kHelpNoFollow) PushTopic(ref);
+}
+
+void HelpViewer::PushTopic(uint32_t context) {
   history_.back().cursor = textCursor_;
   history_.back().scroll = delta;
   if (history_.size() >= kHelpHistoryMax) history_.erase(history_.begin());
-  history_.push_back({ref, {0, 0}, {0, 0}});
-  LoadTopic(ref);
+  history_.push_back({context, {0, 0}, {0, 0}});
+  LoadTopic(context);
   DrawView();
 }
 
@@ -163,13 +166,7 @@ void HelpViewer::GoBack() {
 }
 
 void HelpViewer::ShowContext(uint32_t context) {
-  if (context == CurrentContext()) return;
-  history_.back().cursor = textCursor_;
-  history_.back().scroll = delta;
-  if (history_.size() >= kHelpHistoryMax) history_.erase(history_.begin());
-  history_.push_back({context, {0, 0}, {0, 0}});
-  LoadTopic(context);
-  DrawView();
+  if (context != CurrentContext()) PushTopic(context);
 }
 
 void HelpViewer::SelectAt(TPoint place) {

@@ -53,6 +53,8 @@ class HelpViewer : public TScroller {
     TPoint scroll;
   };
   void LoadTopic(uint32_t context);
+  // The current place kept in the history, then the topic of context shown.
+  void PushTopic(uint32_t context);
   void Relayout();
   void MakeSelectedVisible();
   void SelectAt(TPoint place);
