@@ -1,6 +1,7 @@
 // Reading exported text back into a new JAM base.
 #include "reader/text_import.h"
 
+#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -108,8 +109,9 @@ std::string ExportDateToMsgDate(std::string text) {
   std::string day = text.substr(0, first);
   std::string year = text.substr(last + 1);
   int month = MonthNumber(text.substr(first + 1, second - first - 1));
-  std::string mm = (month < 10 ? "0" : "") + std::to_string(month);
-  return mm + "-" + day + "-" + year;
+  char mm[8];
+  std::snprintf(mm, sizeof mm, "%02d", month);
+  return std::string(mm) + "-" + day + "-" + year;
 }
 
 std::string RemoveBlanks(std::string_view text) {

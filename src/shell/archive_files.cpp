@@ -255,7 +255,7 @@ bool AppendDescription(const std::string& dir, const std::string& name, const st
   if (ok && st.st_size > 0) {
     char last = 0;
     ok = io.Seek(fd, st.st_size - 1, SEEK_SET) >= 0 && io.Read(fd, &last, 1) == 1;
-    if (last != '\n') line = "\n";
+    if (last != '\n') line.push_back('\n');
   }
   line += name + " " + description;
   ok = ok && WriteAll(fd, line);

@@ -165,7 +165,9 @@ std::string UnpackAndRead(const std::string& workDir, const std::string& file) {
   }
   auto* progress = new ProgressDialog("");
   progress->statusText->SetText("");
-  progress->barText->SetText("\x03" + GetLangStr(lngProgressUnpack));
+  std::string centred(1, '\x03');  // the static text's mark for a centred line
+  centred += GetLangStr(lngProgressUnpack);
+  progress->barText->SetText(centred);
   TProgram::deskTop->Insert(progress);
   const SetupRecord& r = GlobalSetup().Record;
   bool ok = RunArchiver(r.ArchiveUnpack + " " + QuoteForShell(workDir + file) + " " + QuoteForShell(fresh), fresh);
