@@ -41,6 +41,27 @@ class DemoHome {
   bool ok = false;
 };
 
+// The start-up scan takes the first key or command that comes while it runs, so the key
+// is pressed again until the text shows (a second F1 in the help window does nothing).
+bool PressUntil(const TmuxPane& pane, const std::string& key, const std::string& text) {
+  for (int i = 0; i < 5; ++i) {
+    pane.Keys(key);
+    for (int j = 0; j < 40; ++j) {
+      if (pane.Capture().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  return false;
+}
+
+// Past the start-up scan: help opened on the area list and closed again.
+void PastTheScan(const TmuxPane& pane) {
+  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  ASSERT_TRUE(PressUntil(pane, "F1", "The area list shows the areas")) << pane.Capture();
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitGone("The area list shows the areas")) << pane.Capture();
+}
+
 // What arj itself lists in an archive.
 std::string ArjListing(const std::string& archive) {
   testing::TempDir out;
@@ -57,8 +78,7 @@ TEST(PeripheryE2E, HelpOnTheAreaListAndInADialogFollowsAReferenceAndComesBack) {
   ASSERT_TRUE(pane.WaitFor("P>"));
   demo.Start(pane);
   ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
-  pane.Keys("F1");
-  ASSERT_TRUE(pane.WaitFor("The area list shows the areas")) << pane.Capture();
+  ASSERT_TRUE(PressUntil(pane, "F1", "The area list shows the areas")) << pane.Capture();
   // The first reference (the reader) is selected; Tab goes on to the message list.
   pane.Keys("Tab");
   pane.Keys("Enter");
@@ -99,7 +119,7 @@ TEST(PeripheryE2E, AnAreaExportedToArjIsImportedReadAndGoneAfterARestart) {
   TmuxPane pane(100, 30);
   ASSERT_TRUE(pane.WaitFor("P>"));
   demo.Start(pane);
-  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  PastTheScan(pane);
   pane.Literal("demo.j");
   pane.Keys("F10");
   ASSERT_TRUE(pane.WaitFor("Velmora  Areas  Setup")) << pane.Capture();
@@ -159,7 +179,7 @@ TEST(PeripheryE2E, TheScreenGrabWaitsInPollAndWritesBlockTmp) {
   pane.Literal("echo $$ > " + pane.Dir() + "/shell");
   pane.Keys("Enter");
   demo.Start(pane);
-  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  PastTheScan(pane);
   pane.Raw("\x1b[2;4~");  // Shift+Alt+Ins
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   // The program is the shell's child; while the grab runs it waits in poll.
