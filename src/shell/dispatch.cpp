@@ -15,6 +15,7 @@
 #include "shell/commands.h"
 #include "shell/desktop_views.h"
 #include "shell/dialog_record.h"
+#include "shell/list_setup_dispatch.h"
 #include "shell/main_application.h"
 #include "shell/mines_game.h"
 #include "shell/palette_files.h"
@@ -105,7 +106,7 @@ bool MainApplication::HandleAppCommand(uint16_t command, TEvent& event) {
     case cmMinesweeper: RunMinesGame(); return true;
     case cmSoundSetup: RunSoundSetup(); return true;
     case cmFlagFileSetup: RunFlagFileSetup(); return true;
-    default: return false;
+    default: return HandleListSetupCommand(*this, command);
   }
 }
 

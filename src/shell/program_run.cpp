@@ -26,6 +26,7 @@
 #include "setup/tosser_import.h"
 #include "shell/area_hooks.h"
 #include "shell/help_viewer.h"
+#include "shell/list_setup_dispatch.h"
 #include "reader/reader_window.h"
 #include "shell/main_application.h"
 #include "shell/shell_state.h"
@@ -158,6 +159,7 @@ void InstallRunServices() {
   Hooks().tosserPathPrompt = &AskTosserPath;
   InstallAreaHooks();
   InstallHelpHooks();
+  InstallListSetupHooks();
   InstallReader();
 }
 
