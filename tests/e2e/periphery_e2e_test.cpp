@@ -143,11 +143,15 @@ TEST(PeripheryE2E, AnAreaExportedToArjIsImportedReadAndGoneAfterARestart) {
   ASSERT_TRUE(pane.WaitFor("Import an area archive")) << pane.Capture();
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor("AREA1.arj")) << pane.Capture();
-  pane.Literal("area1");
+  // The panels sort by tag: the temporary area is the first row. Its reader shows a
+  // message of the imported base under the archive's name.
+  pane.Keys("Home");
   pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor(" of 40 ")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitFor("Msg  :")) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor(" AREA1.arj ")) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor(" of 46 ")) << pane.Capture();
   pane.Keys("Escape");
-  ASSERT_TRUE(pane.WaitGone(" of 40 ")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitGone("Msg  :")) << pane.Capture();
   pane.Keys("M-x");
   ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
   EXPECT_TRUE(fs::is_empty(arch + "temp"));
