@@ -16,6 +16,7 @@
 #include "shell/desktop_views.h"
 #include "shell/dialog_record.h"
 #include "shell/main_application.h"
+#include "shell/options_dispatch.h"
 #include "shell/palette_files.h"
 #include "shell/shell_state.h"
 #include "shell/window_list.h"
@@ -80,6 +81,7 @@ bool MainApplication::HandleQuit(TEvent& event) {
 
 // The table of global commands; true when the command was handled here.
 bool MainApplication::HandleAppCommand(uint16_t command, TEvent& event) {
+  if (HandleOptionsCommand(command)) return true;
   if (command >= cmUserTool && command <= cmUserToolLast) {
     RunUserTool(command - cmUserTool);
     return true;
@@ -210,8 +212,9 @@ void MainApplication::RunFlagFileSetup() {
   (void)CheckIncomingFlag(true);
 }
 
+// The file dialogs start in "colors" under the home directory; the process keeps its
+// own current directory, against which relative area paths are resolved.
 void MainApplication::SavePalette() {
-  (void)ChangeDirectory(HomeDir + "colors");
   std::string name = AskPaletteFileName(GetLangStr(lngSavePaletteTitle), "PAL");
   if (name.empty()) return;
   name = PaletteFileName(name);
@@ -219,7 +222,6 @@ void MainApplication::SavePalette() {
 }
 
 void MainApplication::LoadPalette() {
-  (void)ChangeDirectory(HomeDir + "colors");
   std::string name = AskPaletteFileName(GetLangStr(lngLoadPaletteTitle), "pal");
   if (name.empty() || !FileExists(name)) return;
   std::string palette = GlobalSetup().AppPalette;
