@@ -2,8 +2,13 @@
 // settings (WhoTo and the Crash attribute of new echomail), the colours dialog with the
 // terminal's sixteen colours (the red bar of colour 1 sent as OSC 4 at once, put back by
 // Cancel, the terminal's own colours given back by OSC 104 at exit), kept in velmora.cfg
-// and shown again after a restart.
+// and shown again after a restart; the nodelists, added without the process ever leaving
+// its directory.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
 
 #include <chrono>
 #include <cstdint>
@@ -25,17 +30,25 @@ const std::string kOsc4Blue63Red = "\x1b]4;4;rgb:ff/00/aa\x1b\\";
 const std::string kOsc4Blue = "\x1b]4;4;rgb:00/00/aa\x1b\\";
 const std::string kOsc104 = "\x1b]104";
 
-struct Run {
-  Run(const std::string& home, const std::string& log) : home_(home), log_(log) {}
+struct ProgramRun {
+  ProgramRun(const std::string& home, const std::string& log) : home_(home), log_(log) {}
   // Starts the program with its output bytes logged, and waits for the area list.
   void Start(const TmuxPane& pane) const {
     pane.Tmux("pipe-pane -t t -o " + Quote("cat >> " + Quote(log_)));
-    pane.Literal("VELMORA=" + Quote(home_) + " ASAN_OPTIONS=detect_leaks=0 " + VELMORA_BUILD_DIR +
-                 "/velmora -NOFE; echo RUN\"\"-ENDED");
+    const std::string run = "echo $$ > " + Quote(log_ + ".pid") + "; exec " + VELMORA_BUILD_DIR + "/velmora -NOFE";
+    pane.Literal("VELMORA=" + Quote(home_) + " ASAN_OPTIONS=detect_leaks=0 sh -c " + Quote(run) +
+                 "; echo RUN\"\"-ENDED");
     pane.Keys("Enter");
   }
   std::string home_, log_;
 };
+
+// The demo home the tools make, at `home`.
+bool MakeDemoHome(const std::string& home) {
+  const std::string gen = std::string(VELMORA_BUILD_DIR) + "/tools/velmora_demo_home " + Quote(home) + " " +
+                          Quote(VELMORA_BUILD_DIR) + " " + Quote(VELMORA_SHARED_DIR) + " >/dev/null";
+  return std::system(gen.c_str()) == 0;
+}
 
 // Waits until the log of the program's output holds `bytes`.
 bool LogShows(const std::string& log, const std::string& bytes) {
@@ -57,14 +70,12 @@ TEST(OptionsE2E, ViewerSettingsAndTheTerminalColoursAreKeptAcrossARestart) {
   ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "tmux is needed";
   velmora::testing::TempDir scratch;
   const std::string home = scratch / "home";
-  const std::string gen = std::string(VELMORA_BUILD_DIR) + "/tools/velmora_demo_home " + Quote(home) + " " +
-                          Quote(VELMORA_BUILD_DIR) + " " + Quote(VELMORA_SHARED_DIR) + " >/dev/null";
-  ASSERT_EQ(std::system(gen.c_str()), 0);
+  ASSERT_TRUE(MakeDemoHome(home));
   const std::string cfgBefore = testing::GetFile(home + "/velmora.cfg");
   TmuxPane pane(100, 30);
   ASSERT_TRUE(pane.WaitFor("P>"));
   const std::string log1 = scratch / "first.log";
-  Run(home, log1).Start(pane);
+  ProgramRun(home, log1).Start(pane);
   ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
 
   // Viewer: WhoTo "Sysop", echomail attributes with Crash; Cancel first keeps nothing.
@@ -105,7 +116,7 @@ TEST(OptionsE2E, ViewerSettingsAndTheTerminalColoursAreKeptAcrossARestart) {
   ASSERT_TRUE(pane.WaitFor("63")) << pane.Capture();
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitGone("VGA Palette")) << pane.Capture();
-  pane.Keys("Enter");
+  pane.Keys("M-k");  // OK of the colours dialog
   ASSERT_TRUE(pane.WaitGone("Colors")) << pane.Capture();
   pane.Keys("M-x");
   ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
@@ -124,7 +135,7 @@ TEST(OptionsE2E, ViewerSettingsAndTheTerminalColoursAreKeptAcrossARestart) {
   // The next start sends the new colour and shows the settings kept.
   const std::string log2 = scratch / "second.log";
   pane.Tmux("pipe-pane -t t");
-  Run(home, log2).Start(pane);
+  ProgramRun(home, log2).Start(pane);
   ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
   EXPECT_TRUE(LogShows(log2, kOsc4Blue63Red));
   OpenOptionsItem(pane, "v", "Viewer settings");
@@ -138,6 +149,64 @@ TEST(OptionsE2E, ViewerSettingsAndTheTerminalColoursAreKeptAcrossARestart) {
   pane.Keys("M-x");
   ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
   EXPECT_TRUE(LogShows(log2, kOsc104));
+}
+
+// The program's current directory, read from /proc.
+std::string CwdOf(const std::string& pidFile) {
+  std::string pid = testing::ReadFile(pidFile);
+  while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/" + pid + "/cwd", ec).string();
+}
+
+TEST(OptionsE2E, ANodelistIsAddedWithoutLeavingTheDirectoryAndKept) {
+  ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "tmux is needed";
+  velmora::testing::TempDir scratch;
+  const std::string home = scratch / "home";
+  ASSERT_TRUE(MakeDemoHome(home));
+  const std::string nl = scratch / "nl";
+  std::filesystem::create_directory(nl);
+  std::filesystem::copy_file(std::string(VELMORA_SHARED_DIR) + "/fixtures/nodelist/NODELIST.122", nl + "/NODELIST.122");
+  TmuxPane pane(100, 30);
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  pane.Literal("cd " + Quote(scratch.path()));
+  pane.Keys("Enter");
+  const std::string log = scratch / "run.log";
+  ProgramRun(home, log).Start(pane);
+  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  const std::string cwd = CwdOf(log + ".pid");
+  ASSERT_FALSE(cwd.empty());
+  pane.Keys("F10");
+  pane.Keys("s");
+  pane.Keys("n");
+  ASSERT_TRUE(pane.WaitFor("Nodelists")) << pane.Capture();
+  pane.Literal(nl);  // replaces the path shown, which the line holds selected
+  pane.Keys("M-a");
+  ASSERT_TRUE(pane.WaitFor("New entry")) << pane.Capture();
+  EXPECT_EQ(CwdOf(log + ".pid"), cwd);
+  pane.Literal(nl + "/NODELIST.*");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitGone("New entry")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitFor("NODELIST.*")) << pane.Capture();
+  EXPECT_EQ(CwdOf(log + ".pid"), cwd);
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitGone("Nodelists")) << pane.Capture();
+  EXPECT_EQ(CwdOf(log + ".pid"), cwd);
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+  EXPECT_NE(testing::GetFile(home + "/velmora.cfg").find(nl), std::string::npos);  // NodePath
+
+  ProgramRun(home, log).Start(pane);
+  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  pane.Keys("F10");
+  pane.Keys("s");
+  pane.Keys("n");
+  ASSERT_TRUE(pane.WaitFor("Nodelists")) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor("NODELIST.*")) << pane.Capture();
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitGone("Nodelists")) << pane.Capture();
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ TEST(DnPaletteImport, EachEntryComesFromItsPositionInTheFile) {
   EXPECT_EQ(Entry(palette, 165), 165);
   // Every entry not in the table keeps its value.
   for (int k = 1; k <= 200; ++k)
-    if (imported.count(k) == 0) EXPECT_EQ(Entry(palette, k), Entry(before, k)) << k;
+    if (imported.count(k) == 0) {
+      EXPECT_EQ(Entry(palette, k), Entry(before, k)) << k;
+    }
 }
 
 TEST(DnPaletteImport, AShortFileIsRefusedAndThePaletteStays) {

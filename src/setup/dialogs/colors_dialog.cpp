@@ -78,7 +78,7 @@ TColorGroups AppColorGroups() {
 }
 
 ColorsDialog::ColorsDialog() : TColorDialog(kColorsPaletteSize, AppColorGroups()) {
-  Insert(new TButton(TRect(3, 15, 15, 17), "~I~mport", setup_commands::kImportColors, bfNormal));
+  Insert(new TButton(TRect(3, 15, 15, 17), "Im~p~ort", setup_commands::kImportColors, bfNormal));
   Insert(new TButton(TRect(16, 15, 30, 17), "~V~GA palette", setup_commands::kVgaPalette, bfNormal));
 }
 
@@ -128,7 +128,8 @@ bool ImportPaletteFile(const std::string& name, SetupData& setup) {
   std::string palette = setup.AppPalette;
   if (size < static_cast<int64_t>(kDnPaletteFileSize) || ReadFileBlock(name, bytes.data(), bytes.size()) != 0 ||
       !ImportDnPalette(bytes, palette)) {
-    MessageBox(GetLangStr(lngCantReadFile) + "\n" + name, mfError | mfOKButton);
+    // Over the colours dialog, which runs above the desktop.
+    MessageBox(GetLangStr(lngCantReadFile) + "\n" + name, mfError | mfOKButton | mfInsertInApp);
     return false;
   }
   setup.AppPalette = palette;

@@ -46,7 +46,9 @@ bool AskKeys(KeysRecord& rec, bool selectName, LongIntList* keys) {
 
 }  // namespace
 
-KeysDialog::KeysDialog(const TRect& bounds, std::string title) : TDialog(bounds, std::move(title)) {}
+// Without a frame of its own: the stored subviews bring theirs, and a second frame would
+// shift the stored focus onto it.
+KeysDialog::KeysDialog(const TRect& bounds, std::string title) : TDialog(bounds, std::move(title), nullptr) {}
 
 KeysDialog::KeysDialog() : TDialog(TRect(0, 0, 60, 19), "Key") {
   options |= ofCentered;

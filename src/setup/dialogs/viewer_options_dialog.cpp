@@ -23,7 +23,8 @@ void ViewerExtras::StoreInto(SetupRecord& rec) const {
   rec.DefaultNetAttr = DefaultNetAttr;
 }
 
-ViewerOptionsDialog::ViewerOptionsDialog(Stored) : TDialog(TRect(), std::string()) {}
+// No frame of its own: the stream holds the stored one.
+ViewerOptionsDialog::ViewerOptionsDialog(Stored) : TDialog(TRect(), std::string(), nullptr) {}
 
 ViewerOptionsDialog::ViewerOptionsDialog() : TDialog(TRect(0, 0, 62, 18), "Viewer settings") {
   options |= ofCentered;
@@ -42,6 +43,14 @@ ViewerOptionsDialog::ViewerOptionsDialog() : TDialog(TRect(0, 0, 62, 18), "Viewe
                                    {"Ne~t~ attr", setup_commands::kNetAttrSetup}});
   InsertButtonColumn(this, 47, 12, {{"O~K~", cmOK, bfDefault}, {"Cancel", cmCancel}});
   SelectNext(false);
+}
+
+void ViewerOptionsDialog::SelectFirstLine() {
+  for (TView* v : Subviews())
+    if (auto* line = dynamic_cast<TInputLine*>(v)) {
+      line->Select();
+      return;
+    }
 }
 
 TObject* ViewerOptionsDialog::Build(TStream& s) {
@@ -90,6 +99,7 @@ uint16_t RunViewerSetup(SetupRecord& r) {
   if (!d) d = std::make_unique<ViewerOptionsDialog>();
   ViewerExtras extras = ViewerExtras::Of(r);
   d->extras = &extras;
+  d->SelectFirstLine();
   DialogRecord rec;
   rec.AddString(r.WhoTo, kWhoToLength);
   rec.AddString(r.CarbonCopy, kCarbonCopyLength);

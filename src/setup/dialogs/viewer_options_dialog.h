@@ -43,6 +43,8 @@ class ViewerOptionsDialog : public TDialog {
   void HandleEvent(TEvent& event) override;
   uint32_t StreamType() const override { return kStreamViewerOptionsDialog; }
   static TObject* Build(TStream& s);
+  // The focus on the first line (WhoTo), as the dialog opens.
+  void SelectFirstLine();
   // Where the sub-dialogs' results go (not owned); nullptr: the buttons do nothing.
   ViewerExtras* extras = nullptr;
 
