@@ -59,11 +59,19 @@ bool LogShows(const std::string& log, const std::string& bytes) {
   return false;
 }
 
-void OpenOptionsItem(const TmuxPane& pane, const char* letter, const std::string& title) {
+// The main menu's `menu` (by its letter), then its item `letter`; each step waits
+// for what it opens.
+void OpenMenuItem(const TmuxPane& pane, const char* menu, const char* letter, const std::string& title) {
   pane.Keys("F10");
-  pane.Keys("o");
+  ASSERT_TRUE(pane.WaitFor("Setup")) << pane.Capture();  // the bar shown
+  pane.Keys(menu);
+  ASSERT_TRUE(pane.WaitFor("\xe2\x94\x80\xe2\x94\x90")) << pane.Capture();  // the submenu's corner
   pane.Keys(letter);
   ASSERT_TRUE(pane.WaitFor(title)) << pane.Capture();
+}
+
+void OpenOptionsItem(const TmuxPane& pane, const char* letter, const std::string& title) {
+  OpenMenuItem(pane, "o", letter, title);
 }
 
 TEST(OptionsE2E, ViewerSettingsAndTheTerminalColoursAreKeptAcrossARestart) {
@@ -144,6 +152,7 @@ TEST(OptionsE2E, ViewerSettingsAndTheTerminalColoursAreKeptAcrossARestart) {
   ASSERT_TRUE(pane.WaitFor("Attributes")) << pane.Capture();
   EXPECT_TRUE(pane.WaitFor("[X] Crash")) << pane.Capture();
   pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitGone("Attributes")) << pane.Capture();
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone("Viewer settings")) << pane.Capture();
   pane.Keys("M-x");
@@ -176,10 +185,7 @@ TEST(OptionsE2E, ANodelistIsAddedWithoutLeavingTheDirectoryAndKept) {
   ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
   const std::string cwd = CwdOf(log + ".pid");
   ASSERT_FALSE(cwd.empty());
-  pane.Keys("F10");
-  pane.Keys("s");
-  pane.Keys("n");
-  ASSERT_TRUE(pane.WaitFor("Nodelists")) << pane.Capture();
+  OpenMenuItem(pane, "s", "n", " Nodelists \xe2\x95\x90");
   pane.Literal(nl);  // replaces the path shown, which the line holds selected
   pane.Keys("M-a");
   ASSERT_TRUE(pane.WaitFor("New entry")) << pane.Capture();
@@ -198,10 +204,7 @@ TEST(OptionsE2E, ANodelistIsAddedWithoutLeavingTheDirectoryAndKept) {
 
   ProgramRun(home, log).Start(pane);
   ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
-  pane.Keys("F10");
-  pane.Keys("s");
-  pane.Keys("n");
-  ASSERT_TRUE(pane.WaitFor("Nodelists")) << pane.Capture();
+  OpenMenuItem(pane, "s", "n", " Nodelists \xe2\x95\x90");
   EXPECT_TRUE(pane.WaitFor("NODELIST.*")) << pane.Capture();
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone("Nodelists")) << pane.Capture();
