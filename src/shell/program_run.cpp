@@ -27,6 +27,7 @@
 #include "shell/area_hooks.h"
 #include "reader/reader_window.h"
 #include "shell/main_application.h"
+#include "shell/picker_dialogs.h"
 #include "shell/shell_state.h"
 #include "tv/button.h"
 #include "tv/dialog.h"
@@ -44,11 +45,13 @@ constexpr uint32_t kRequiredStreamTypes[] = {
     kStreamMemberGroup, kStreamAreaDef,   kStreamNumberedString, kStreamAddressMacro,
     kStreamRobotName,   kStreamKeyMacro,  kStreamStringPair,     kStreamLongIntList,
     kStreamAkaRecord,   kStreamGroupMembers, kStreamXlatEntry,   kStreamHideableMenuBar,
-    kStreamOptionMenuBar, kStreamNumericInput, kStreamKeyCodeInput, kStreamFileBrowseButton};
+    kStreamOptionMenuBar, kStreamNumericInput, kStreamKeyCodeInput, kStreamFileBrowseButton,
+    kStreamCheckPickDialog};
 
 bool RegisterStreamTypes() {
   RegisterResourceTypes();
   RegisterSetupStreamTypes();
+  RegisterCheckPickDialogType();
   for (uint32_t type : kRequiredStreamTypes) {
     if (FindStreamType(type) == nullptr) {
       std::fprintf(stderr, "velmora: stream type %u could not be registered\n", type);
