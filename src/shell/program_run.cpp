@@ -25,6 +25,7 @@
 #include "setup/startup_config.h"
 #include "setup/tosser_import.h"
 #include "shell/area_hooks.h"
+#include "shell/list_setup_dispatch.h"
 #include "reader/reader_window.h"
 #include "shell/main_application.h"
 #include "shell/picker_dialogs.h"
@@ -159,6 +160,7 @@ void InstallRunServices() {
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
   Hooks().tosserPathPrompt = &AskTosserPath;
   InstallAreaHooks();
+  InstallListSetupHooks();
   InstallReader();
 }
 
