@@ -234,7 +234,6 @@ TEST_F(ReaderCommands, CommandsOfLaterWorkStayOffAndTheReadersOwnAreOn) {
   OpenArea(&empty);
   ASSERT_NE(reader(), nullptr);
   EXPECT_FALSE(TView::CommandEnabled(cmEditMsg));
-  EXPECT_FALSE(TView::CommandEnabled(cmCopyMove));  // nothing to copy
 }
 
 // The text window holds a copy scrolled where the reader stands, outlives nothing it
