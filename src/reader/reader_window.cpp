@@ -10,6 +10,7 @@
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
 #include "reader/choose_user.h"
+#include "reader/copy_msgs.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_list_window.h"
@@ -289,6 +290,7 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       break;
     case cmTextWindow: OpenTextWindow(*Lines, TextView->delta.y); break;
     case cmChooseUser: ChooseUser(Context); break;
+    case cmCopyMove: RunCopyMoveCommand(Context); break;
     case cmGetTitle:
       *static_cast<std::string*>(event.message.infoPtr) = LangStr(kTitleLangStr) + " [" + Context.Area->Tag + "]";
       break;

@@ -33,6 +33,7 @@
 #include "shell/list_setup_dispatch.h"
 #include "reader/reader_window.h"
 #include "shell/main_application.h"
+#include "shell/picker_dialogs.h"
 #include "shell/shell_state.h"
 #include "tv/button.h"
 #include "tv/dialog.h"
@@ -51,7 +52,7 @@ constexpr uint32_t kRequiredStreamTypes[] = {
     kStreamRobotName,   kStreamKeyMacro,  kStreamStringPair,     kStreamLongIntList,
     kStreamAkaRecord,   kStreamGroupMembers, kStreamXlatEntry,   kStreamHideableMenuBar,
     kStreamOptionMenuBar, kStreamNumericInput, kStreamKeyCodeInput, kStreamFileBrowseButton,
-    kStreamViewerOptionsDialog, kStreamColorsDialog, kStreamKeysDialog};
+    kStreamViewerOptionsDialog, kStreamColorsDialog, kStreamKeysDialog, kStreamCheckPickDialog};
 
 bool RegisterStreamTypes() {
   RegisterResourceTypes();
@@ -60,6 +61,7 @@ bool RegisterStreamTypes() {
     std::fprintf(stderr, "velmora: the setup dialogs' stream types could not be registered\n");
     return false;
   }
+  RegisterCheckPickDialogType();
   for (uint32_t type : kRequiredStreamTypes) {
     if (FindStreamType(type) == nullptr) {
       std::fprintf(stderr, "velmora: stream type %u could not be registered\n", type);

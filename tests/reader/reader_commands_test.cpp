@@ -231,10 +231,11 @@ TEST_F(ReaderCommands, CommandsOfLaterWorkStayOffAndTheReadersOwnAreOn) {
   OpenArea(&a);
   ASSERT_NE(reader(), nullptr);
   message(TProgram::deskTop, evBroadcast, cmReceivedFocus, reader());
-  for (uint16_t c : {cmReply, cmNewMsg, cmCopyMove, cmExportText, cmUudecode, cmAddressBook})
+  for (uint16_t c : {cmReply, cmNewMsg, cmExportText, cmUudecode, cmAddressBook})
     EXPECT_FALSE(TView::CommandEnabled(c)) << c;
   for (uint16_t c : {cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
-                     cmThreadTree, cmStartSearch, cmRepeatSearch, cmGotoMsg, cmSubjectOrder})
+                     cmThreadTree, cmStartSearch, cmRepeatSearch, cmGotoMsg, cmSubjectOrder,
+                     cmCopyMove})
     EXPECT_TRUE(TView::CommandEnabled(c)) << c;
   DropArea(a);
   AreaItem& empty = MakeArea(kBaseJam, 0);
