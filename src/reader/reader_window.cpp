@@ -9,6 +9,7 @@
 #include "core/ui/resource.h"
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
+#include "reader/header_form.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_text_view.h"
@@ -23,6 +24,7 @@
 #include "tv/keys.h"
 #include "tv/menu.h"
 #include "tv/program.h"
+#include "writer/compose/compose_start.h"
 
 namespace velmora {
 
@@ -206,7 +208,9 @@ void ReaderWindow::Close(bool nextUnread) {
 }
 
 void ReaderWindow::HandleEvent(TEvent& event) {
-  if (event.what == evKeyDown && !closing_ && HandleKey(event.keyDown.keyCode)) {
+  // While the header form is shown its lines take the keys.
+  const bool form = FormShownOn(*HeaderPanel);
+  if (event.what == evKeyDown && !closing_ && !form && HandleKey(event.keyDown.keyCode)) {
     ClearEvent(event);
     return;
   }
@@ -274,6 +278,10 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
   if (event.what == evBroadcast) {
     if (command == cmReceivedFocus && event.message.infoPtr == this) OnFocus();
     return false;
+  }
+  if (HandleComposeCommand(*this, command)) {
+    ClearEvent(event);
+    return true;
   }
   switch (command) {
     case cmToggleKludges:
