@@ -307,7 +307,8 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
 void ReaderWindow::OnFocus() {
   AreaItem& area = *Context.Area;
   TView::DisableCommands(AreaWindowCommands());
-  if (area.Total != Context.Header.AreaTotal && Context.ComposedBack == 0 &&
+  // While a message is being composed Header holds it (its total counts it already).
+  if (area.Total != Context.Header.AreaTotal && Context.ComposedBack == 0 && HeaderPanel->State == 0 &&
       (area.Total != focusRecountTotal_ || Context.Header.AreaTotal != focusRecountShown_)) {
     focusRecountTotal_ = area.Total;
     focusRecountShown_ = Context.Header.AreaTotal;

@@ -225,6 +225,7 @@ bool OpenReplyArea(ReaderWindow& reader, AreaItem& area) {
 
 void ReturnToHomeArea(ReaderWindow& reader) {
   AreaContext& ctx = reader.Context;
+  reader.HeaderPanel->State = kPanelShown;
   if (ctx.HomeArea != nullptr && ctx.Area != ctx.HomeArea) {
     if (OpenReplyArea(reader, *ctx.HomeArea)) ctx.Area = ctx.HomeArea;
     reader.title = ctx.Area->Tag;
