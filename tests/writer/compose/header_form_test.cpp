@@ -160,3 +160,24 @@ TEST_F(HeaderFormTest, ReplyAreaThatCannotOpenChangesNothingAndEscGoesHome) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A point's own address is never cut: the origin line carries all of it.
+TEST_F(HeaderFormTest, PointAddressReachesTheOriginLine) {
+  testing::SetAkas({"2:5020/1042.12345@fidonet"});
+  AreaItem& a = MakeArea("ECHO", kKindEcho, 1);
+  OpenArea(&a);
+  ASSERT_NE(reader(), nullptr);
+  Command(cmReply);
+  ASSERT_TRUE(FormShownOn(panel()));
+  EXPECT_EQ(panel().FromAddrLine->data, "2:5020/1042.12345");
+  home.driver->PushKey(kbEnter);
+  Key(kbEnter);
+  const std::string body = testing::GetFile(home / "velmora.msg");
+  EXPECT_NE(body.find(" * Origin: no origin (2:5020/1042.12345)\n"), std::string::npos) << body;
+}
+
+}  // namespace
+}  // namespace velmora
