@@ -120,7 +120,7 @@ bool CompleteFromNodelist(MsgHeaderPanel& p, const std::string& toName) {
   bool found = false;
   const char first = UpCaseChar(toName.front());
   if (first >= 'A' && first <= 'Z') {
-    found = nl->FindByName(toName, true);
+    found = nl->FindByName(toName, true) && nl->ReadRecord();
     if (found) SetText(p.ToAddrLine, AddrToStr(nl->Addr));
   } else {
     FidoAddr a{};

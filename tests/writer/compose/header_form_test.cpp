@@ -181,3 +181,28 @@ TEST_F(HeaderFormTest, PointAddressReachesTheOriginLine) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A reader tool with "@FILE" gets the shown text and, with flag 40h, its output is shown.
+TEST_F(HeaderFormTest, ReaderToolGetsTheTextAndItsOutputIsShown) {
+  AreaItem& a = MakeArea("ECHO", kKindEcho, 1);
+  OpenArea(&a);
+  ASSERT_NE(reader(), nullptr);
+  constexpr uint16_t kF3 = 0x3D00;
+  const std::string copy = home / "shown.txt";
+  auto& macros = GlobalSetup().Lists.KeyMacros;
+  // The first "@FILE" is the file; the tool writes its answer over it.
+  macros->Insert(new KeyMacro("cp @FILE " + copy + " && echo @OSUBJECT > " + home / "velmora.msg", kF3,
+                              kMacroReader | kMacroReloadFile, nullptr));
+  reader()->Context.Header.Subject = "it's $(x)";
+  Key(kF3);
+  EXPECT_EQ(testing::GetFile(copy), "Text of message 1\n");
+  ASSERT_EQ(reader()->Context.TextLines->Count(), 1);
+  EXPECT_EQ(reader()->Context.TextLines->Line(0), "it's $(x)");
+  macros->FreeAll();
+}
+
+}  // namespace
+}  // namespace velmora
