@@ -206,3 +206,33 @@ TEST_F(HeaderFormTest, ReaderToolGetsTheTextAndItsOutputIsShown) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The reader rebuilt after editing runs the after-editing tools on the exchange file
+// before it reads the text back.
+TEST_F(HeaderFormTest, AfterEditingToolsRunBeforeTheTextIsReadBack) {
+  AreaItem& a = MakeArea("ECHO", kKindEcho, 1);
+  OpenArea(&a);
+  ASSERT_NE(reader(), nullptr);
+  ReaderWindow* first = reader();
+  AreaContext& ctx = first->Context;
+  testing::PutFile(home / "velmora.msg", "edited line\n");
+  auto& macros = GlobalSetup().Lists.KeyMacros;
+  macros->Insert(new KeyMacro("echo @SUBJECT >> @FILE", 0, kMacroAfterEdit, nullptr));
+  ctx.Header.Subject = "a subject";
+  auto* rebuilt = new ReaderWindow(ctx, kReaderRebuildEdited);
+  TProgram::deskTop->Insert(rebuilt);
+  TProgram::deskTop->Remove(first);
+  delete first;
+  ASSERT_EQ(reader(), rebuilt);
+  ASSERT_EQ(ctx.TextLines->Count(), 2);
+  EXPECT_EQ(ctx.TextLines->Line(0), "edited line");
+  EXPECT_EQ(ctx.TextLines->Line(1), "a subject");
+  EXPECT_EQ(ctx.ComposedBack, 1);
+  macros->FreeAll();
+}
+
+}  // namespace
+}  // namespace velmora
