@@ -92,7 +92,7 @@ void StartAnswer(ReaderWindow& reader, bool reply) {
   HeaderFormData data{UserName(ctx), h.OwnAddrText, reply ? h.FromName : h.ToName,
                       AddrText(reply ? h.OrigAddr : h.DestAddr), h.Subject};
   h.ReplyToNum = reader.Base->GetMsgNum();
-  h.LinksText = "-";
+  h.LinksText.assign(1, '-');
   if (reply) ApplyGateCase(ctx, data);
   NewMessageDefaults(ctx);
   OpenForm(reader, data, FormField::kSubject);
