@@ -25,8 +25,10 @@
 #include "setup/startup_config.h"
 #include "setup/tosser_import.h"
 #include "shell/area_hooks.h"
+#include "shell/list_setup_dispatch.h"
 #include "reader/reader_window.h"
 #include "shell/main_application.h"
+#include "shell/picker_dialogs.h"
 #include "shell/shell_state.h"
 #include "tv/button.h"
 #include "tv/dialog.h"
@@ -44,11 +46,13 @@ constexpr uint32_t kRequiredStreamTypes[] = {
     kStreamMemberGroup, kStreamAreaDef,   kStreamNumberedString, kStreamAddressMacro,
     kStreamRobotName,   kStreamKeyMacro,  kStreamStringPair,     kStreamLongIntList,
     kStreamAkaRecord,   kStreamGroupMembers, kStreamXlatEntry,   kStreamHideableMenuBar,
-    kStreamOptionMenuBar, kStreamNumericInput, kStreamKeyCodeInput, kStreamFileBrowseButton};
+    kStreamOptionMenuBar, kStreamNumericInput, kStreamKeyCodeInput, kStreamFileBrowseButton,
+    kStreamCheckPickDialog};
 
 bool RegisterStreamTypes() {
   RegisterResourceTypes();
   RegisterSetupStreamTypes();
+  RegisterCheckPickDialogType();
   for (uint32_t type : kRequiredStreamTypes) {
     if (FindStreamType(type) == nullptr) {
       std::fprintf(stderr, "velmora: stream type %u could not be registered\n", type);
@@ -156,6 +160,7 @@ void InstallRunServices() {
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
   Hooks().tosserPathPrompt = &AskTosserPath;
   InstallAreaHooks();
+  InstallListSetupHooks();
   InstallReader();
 }
 
