@@ -19,6 +19,7 @@
 #include "tv/keys.h"
 #include "writer/compose/compose_start.h"
 #include "writer/compose/compose_testutil.h"
+#include "writer/compose/tool_runner.h"
 
 namespace velmora {
 namespace {
@@ -251,6 +252,19 @@ TEST_F(HeaderFormTest, ReplyElsewhereAndForwardPickTheArea) {
   EXPECT_EQ(Focused(), panel().ToNameLine);
   Key(kbEsc);
   EXPECT_EQ(r.Base->GetMsgNum(), 1);
+}
+
+// A tool before editing that holds recorded keys plays them through the application.
+TEST_F(HeaderFormTest, RecordedKeysOfAToolPlayThroughTheApplication) {
+  ReaderWindow& r = OpenOneMessageEcho();
+  auto keys = std::make_unique<LongIntList>();
+  keys->Append(0x1E61);
+  GlobalSetup().Lists.KeyMacros->Insert(new KeyMacro("keys", 0, kMacroBeforeEdit, std::move(keys)));
+  RunEditTools(r.Context, kMacroBeforeEdit);
+  TEvent e;
+  home.app->GetEvent(e);
+  EXPECT_EQ(e.what, evKeyDown);
+  EXPECT_EQ(e.keyDown.keyCode, 0x1E61);
 }
 
 }  // namespace
