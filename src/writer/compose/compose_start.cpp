@@ -20,6 +20,7 @@
 #include "msgbase/factory.h"
 #include "tv/msgbox.h"
 #include "tv/program.h"
+#include "reader/own_address.h"
 #include "writer/compose/own_address.h"
 
 namespace velmora {

@@ -47,16 +47,6 @@ std::string OwnAddressText(std::string_view entry) {
   return Trim(entry.substr(0, at));
 }
 
-std::string GetOwnAddress(const AreaContext& ctx) {
-  const TCollection* akas = Akas();
-  if (akas == nullptr || akas->Count() == 0) return std::string();
-  int32_t index = 0;
-  if (ctx.Area != nullptr && ctx.Area->AkaIndex < akas->Count()) index = ctx.Area->AkaIndex;
-  if (ctx.Area != nullptr && ctx.Area->Kind == kKindNetmail && ctx.OwnAkaIndex < akas->Count())
-    index = ctx.OwnAkaIndex;
-  return OwnAddressText(AkaAddress(*akas, index));
-}
-
 TMenu* OwnAkaMenu(const TCollection& akas) {
   TMenuItem* items = nullptr;
   for (int32_t i = akas.Count(); i >= 1; --i) {

@@ -1,9 +1,10 @@
-// The user's own addresses (AKAs) as composing uses them: GetOwnAddress gives the address
-// a message of the context goes out from, ChooseOwnAka lets the user pick one for a
-// netmail from a menu (hot keys 1 to 9, 0, then 1 again). Addresses are never cut: a point
+// The user's own addresses (AKAs) as composing uses them: the 4D text of an entry, the
+// parse that keeps a five-digit point, and ChooseOwnAka, which lets the user pick one for
+// a netmail from a menu (hot keys 1 to 9, 0, then 1 again). Addresses are never cut: a point
 // address or an entry with a domain keeps its whole 4D text.
 //
-//   ctx.Header.OwnAddrText = GetOwnAddress(ctx);
+//   FidoAddr own{};
+//   if (ParseFullAddress(OwnAddressText(entry), FidoAddr{}, own)) ctx.Header.OrigAddr = own;
 //   if (ChooseOwnAka(ctx)) fromAddrLine->SetText(ctx.Header.OwnAddrText);
 #pragma once
 
@@ -26,9 +27,7 @@ class TMenu;
 // The 4D part of an own-address entry: the text before a "@domain" and blanks trimmed.
 std::string OwnAddressText(std::string_view entry);
 
-// Akas entry 0; the area's AkaIndex entry when in range; in a netmail area the
-// context's OwnAkaIndex entry when in range. Empty when Akas is empty.
-std::string GetOwnAddress(const AreaContext& ctx);
+// The own address of a message of the context is GetOwnAddress of reader/own_address.h.
 
 // The menu of ChooseOwnAka over the addresses: item i (from 1) has the caption
 // " ~d~" with d = i mod 10, the address as its right-hand text and command i.

@@ -12,6 +12,7 @@
 #include "setup/startup.h"
 #include "shell/area_context.h"
 #include "tv/base/cp866.h"
+#include "reader/own_address.h"
 #include "writer/compose/own_address.h"
 
 namespace velmora {

@@ -14,6 +14,7 @@
 #include "tv/menu.h"
 #include "writer/compose/compose_testutil.h"
 #include "writer/compose/exchange_file.h"
+#include "reader/own_address.h"
 #include "writer/compose/own_address.h"
 #include "writer/compose/tool_runner.h"
 
