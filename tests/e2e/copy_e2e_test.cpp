@@ -50,9 +50,9 @@ std::string WaitForCounts(const TmuxPane& pane, Ok ok) {
   return screen;
 }
 
-// "N of 40" in the reader's first row; 0 when not shown.
+// "N of 46" in the reader's first row; 0 when not shown.
 int ShownPosition(const std::string& screen) {
-  const size_t at = screen.find(" of 40 ");
+  const size_t at = screen.find(" of 46 ");
   if (at == std::string::npos) return 0;
   size_t from = at;
   while (from > 0 && screen[from - 1] >= '0' && screen[from - 1] <= '9') --from;
@@ -104,7 +104,7 @@ TEST(CopyE2E, MarkTwoAreasInThePickerAndBothHoldTheCopy) {
 
   pane.Literal("demo.j");
   pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor(" of 40 ")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitFor(" of 46 ")) << pane.Capture();
   const int shown = ShownPosition(pane.Capture());
   ASSERT_GT(shown, 0);
   pane.Keys("F10");
@@ -118,9 +118,9 @@ TEST(CopyE2E, MarkTwoAreasInThePickerAndBothHoldTheCopy) {
   pane.Keys("Space");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitGone("Choose areas")) << pane.Capture();
-  ASSERT_TRUE(pane.WaitFor(std::to_string(shown) + " of 40 ")) << pane.Capture();  // still on it
+  ASSERT_TRUE(pane.WaitFor(std::to_string(shown) + " of 46 ")) << pane.Capture();  // still on it
   pane.Keys("Escape");
-  ASSERT_TRUE(pane.WaitGone(" of 40 ")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitGone(" of 46 ")) << pane.Capture();
   const std::string after = WaitForCounts(pane, [&](int a, int m) { return a == ascii + 1 && m == msg + 1; });
   EXPECT_EQ(MsgsOf(after, "DEMO.ASCII"), ascii + 1) << after;
   EXPECT_EQ(MsgsOf(after, "DEMO.MSG"), msg + 1) << after;

@@ -223,10 +223,10 @@ TEST_F(ReaderCommands, CommandsOfLaterWorkStayOffAndTheReadersOwnAreOn) {
   OpenArea(&a);
   ASSERT_NE(reader(), nullptr);
   message(TProgram::deskTop, evBroadcast, cmReceivedFocus, reader());
-  for (uint16_t c : {cmReply, cmNewMsg, cmMsgList, cmThreadTree, cmStartSearch, cmGotoMsg,
-                     cmCopyMove, cmExportText, cmUudecode, cmAddressBook})
+  for (uint16_t c : {cmMsgList, cmThreadTree, cmStartSearch, cmGotoMsg, cmExportText, cmUudecode, cmAddressBook})
     EXPECT_FALSE(TView::CommandEnabled(c)) << c;
-  for (uint16_t c : {cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName})
+  for (uint16_t c : {cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmReply, cmNewMsg,
+                     cmCopyMove})
     EXPECT_TRUE(TView::CommandEnabled(c)) << c;
   DropArea(a);
   AreaItem& empty = MakeArea(kBaseJam, 0);
