@@ -35,6 +35,8 @@ class ReaderCommands : public ReaderTest {
     const std::string path = a.Path;
     GlobalSetup().Areas.Remove(&a);
     fs::remove_all(path);
+    // A JAM base is four files beside the path, not a directory.
+    for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) fs::remove(path + ext);
   }
   // Runs the events the reader posted (its own disposal) until none is left.
   void RunPosted() {
