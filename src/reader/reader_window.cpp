@@ -11,6 +11,7 @@
 #include "core/resid.h"
 #include "reader/choose_user.h"
 #include "reader/copy_msgs.h"
+#include "reader/header_form.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_list_window.h"
@@ -20,6 +21,7 @@
 #include "reader/text_window.h"
 #include "reader/twit_filter.h"
 #include "setup/setup_file.h"
+#include "setup/setup_items.h"
 #include "setup/startup.h"
 #include "shell/area_context.h"
 #include "shell/area_open.h"
@@ -30,6 +32,8 @@
 #include "tv/keys.h"
 #include "tv/menu.h"
 #include "tv/program.h"
+#include "writer/compose/compose_start.h"
+#include "writer/compose/tool_runner.h"
 
 namespace velmora {
 
@@ -147,6 +151,7 @@ void ReaderWindow::ShowLoaded() {
 
 void ReaderWindow::RebuildEdited() {
   Context.ComposedBack = 1;
+  RunEditTools(Context, kMacroAfterEdit);
   Lines->FreeAll();
   std::ifstream in(TempDir + "velmora.msg", std::ios::binary);
   std::string line;
@@ -206,7 +211,10 @@ void ReaderWindow::Close(bool nextUnread) {
 }
 
 void ReaderWindow::HandleEvent(TEvent& event) {
-  if (event.what == evKeyDown && !closing_ && HandleKey(event.keyDown.keyCode)) {
+  // While the header form is shown its lines take the keys.
+  const bool form = FormShownOn(*HeaderPanel);
+  if (event.what == evKeyDown && !closing_ && !form &&
+      (HandleKey(event.keyDown.keyCode) || RunReaderTool(*this, event.keyDown.keyCode))) {
     ClearEvent(event);
     return;
   }
@@ -274,6 +282,10 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
     if (command == cmReceivedFocus && event.message.infoPtr == this) OnFocus();
     return false;
   }
+  if (HandleComposeCommand(*this, command)) {
+    ClearEvent(event);
+    return true;
+  }
   switch (command) {
     case cmToggleKludges:
       if (Context.Area->Total > 0) {
@@ -310,7 +322,8 @@ void ReaderWindow::OnFocus() {
   TView::DisableCommands(AreaWindowCommands());
   EnableMessageCommands(area.Total > 0);
   DisableLaterWorkCommands();
-  if (area.Total != Context.Header.AreaTotal && Context.ComposedBack == 0 &&
+  // While a message is being composed Header holds it (its total counts it already).
+  if (area.Total != Context.Header.AreaTotal && Context.ComposedBack == 0 && HeaderPanel->State == 0 &&
       (area.Total != focusRecountTotal_ || Context.Header.AreaTotal != focusRecountShown_)) {
     focusRecountTotal_ = area.Total;
     focusRecountShown_ = Context.Header.AreaTotal;
