@@ -23,6 +23,7 @@
 #include "tv/keys.h"
 #include "tv/menu.h"
 #include "tv/program.h"
+#include "writer/save/save_menu.h"
 
 namespace velmora {
 
@@ -206,6 +207,13 @@ void ReaderWindow::Close(bool nextUnread) {
 }
 
 void ReaderWindow::HandleEvent(TEvent& event) {
+  // A composed message whose menu was left with Esc or "look": the next key asks again.
+  if (event.what == evKeyDown && Context.ComposedBack != 0 && HeaderPanel->State == kPanelComposedAskAgain) {
+    ClearEvent(event);
+    HeaderPanel->State = 0;
+    SaveComposedMsg(*this);
+    return;
+  }
   if (event.what == evKeyDown && !closing_ && HandleKey(event.keyDown.keyCode)) {
     ClearEvent(event);
     return;
@@ -284,6 +292,10 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       }
       break;
     case cmRecountAreas: Recount(); break;
+    case cmMsgComposed:
+      ClearEvent(event);
+      if (Context.ComposedBack != 0) SaveComposedMsg(*this);
+      return true;
     case cmGetTitle:
       *static_cast<std::string*>(event.message.infoPtr) = LangStr(kTitleLangStr) + " [" + Context.Area->Tag + "]";
       break;

@@ -23,8 +23,8 @@ TEST(Uuencode, DataLineBytesByHand) {
   // character 20h + 3 = "#". A zero group gives four backquotes.
   EXPECT_EQ(UuencodeLine("Cat"), "#0V%T");
   EXPECT_EQ(UuencodeLine(std::string(3, '\0')), "#````");
-  // One byte FFh: 111111 110000 000000 000000 -> "?P``", length "!".
-  EXPECT_EQ(UuencodeLine("\xFF"), "!?P``");
+  // One byte FFh: 111111 110000 000000 000000 -> 63, 48, 0, 0 -> "_P``", length "!".
+  EXPECT_EQ(UuencodeLine("\xFF"), "!_P``");
 }
 
 TEST(Uuencode, HundredBytesGiveThreeDataLines) {
