@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "interop/crashmail_testutil.h"
 #include "interop/jam_peer_testutil.h"
+#include "interop/pkt_testutil.h"
 #include "msgbase/factory.h"
 #include "platform/fault_io.h"
 #include "reader/reader_window.h"
@@ -333,6 +335,74 @@ TEST_F(ComposedSaveTest, JamNntpdServesTheReplyWithItsKludgesAndLinks) {
   const auto links = ReadJhrLinks(echo->Path);
   EXPECT_EQ(links.at(4).replyTo, 2u);
   EXPECT_EQ(links.at(2).reply1st, 4u);
+}
+
+// ---- The tosser exports a netmail reply ----------------------------------------------
+
+TEST_F(ComposedSaveTest, CrashmailExportsANetmailReplyToAPoint) {
+  ASSERT_TRUE(CrashmailRig::Installed()) << CrashmailRig::kMissing;
+  testing::TempDir rigDir;
+  CrashmailRig rig(rigDir.path());
+  AreaItem& net = testing::AddArea(GlobalSetup().Areas, "NETMAIL", kBaseMsgDir, home / "netmail");
+  net.Kind = kKindNetmail;
+  rig.SetNetmail("MSG", net.Path);
+  // A netmail from the point 2:450/10.7 to us, tossed by the tosser itself.
+  pkt::PktMessage in;
+  in.orig_net = 450, in.orig_node = 10, in.dest_net = 450, in.dest_node = 1;
+  in.attribute = 0x0001;
+  in.date_time = "22 Dec 26  08:05:00";
+  in.from = "Point User", in.to = "Test User", in.subject = "Question";
+  in.text = pkt::Kludge("INTL 2:450/1 2:450/10") + pkt::Kludge("FMPT 7") +
+            pkt::Kludge("MSGID: 2:450/10.7 5e6f7a8b") + pkt::Line("Are you there?");
+  pkt::Packet packet = pkt::MakePacket({2, 450, 10, 7}, CrashmailRig::kOwnAka);
+  packet.messages = {in};
+  ASSERT_TRUE(rig.Drop(packet));
+  ASSERT_EQ(rig.Toss(), 0) << rig.Output();
+  OpenArea(&net);
+  AreaContext* nctx = nullptr;
+  ASSERT_TRUE(FindAreaContext("NETMAIL", nctx));
+  const int32_t parent = nctx->Base->GetMsgNum();
+  ASSERT_GE(parent, 2);
+  MsgHeaderInfo& h = nctx->Header;
+  h = MsgHeaderInfo{};
+  h.FromName = "Test User";
+  h.ToName = "Point User";
+  h.Subject = "Re: Question";
+  h.OrigAddr = FidoAddr{2, 450, 1, 0};
+  h.DestAddr = FidoAddr{2, 450, 10, 7};
+  h.Kind = kKindNetmail;
+  h.Attrs = 0x0001;
+  h.ReplyToNum = parent;
+  h.PackedDate = GetPackedNow();
+  nctx->TemplateSection = "@QUOTED";
+  const SaveReport r = SaveNewComposed(*nctx, PlanNewMsgBody({"Yes, I am here.", "--- Velmora 1.52/D32"},
+                                                             RunAreas(), "", true));
+  ASSERT_TRUE(r.Stored()) << r.Code;
+  EXPECT_EQ(ExitCode, kExitNetmailWritten);
+  ASSERT_EQ(rig.Scan(), 0) << rig.Output();
+  std::vector<std::string> errors;
+  const std::vector<pkt::Packet> packets = rig.ExportedPackets(&errors);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const pkt::PktMessage* out = nullptr;
+  const pkt::Packet* from = nullptr;
+  for (const pkt::Packet& p : packets)
+    for (const pkt::PktMessage& m : p.messages)
+      if (m.subject == "Re: Question") out = &m, from = &p;
+  ASSERT_NE(out, nullptr) << rig.Output();
+  EXPECT_EQ(from->dest, CrashmailRig::kUplink) << "routed through the uplink";
+  EXPECT_EQ(out->orig_net, 450);
+  EXPECT_EQ(out->orig_node, 1);
+  EXPECT_EQ(out->dest_net, 450);
+  EXPECT_EQ(out->dest_node, 10);
+  EXPECT_EQ(out->to, "Point User");
+  EXPECT_EQ(out->LineAfter("\x01INTL "), "2:450/10 2:450/1");
+  EXPECT_EQ(out->LineAfter("\x01TOPT "), "7");
+  const std::string msgid = out->LineAfter("\x01MSGID: ");
+  EXPECT_EQ(msgid.rfind("2:450/1 ", 0), 0u) << msgid;
+  EXPECT_EQ(msgid.size(), std::string("2:450/1 ").size() + 8) << msgid;
+  EXPECT_EQ(out->LineAfter("\x01REPLY: "), "2:450/10.7 5e6f7a8b");
+  EXPECT_EQ(out->LineAfter("\x01PID: "), "Velmora 1.52/D32");
+  EXPECT_TRUE(out->HasLine("Yes, I am here."));
 }
 
 }  // namespace
