@@ -20,6 +20,7 @@
 #include "shell/commands.h"
 #include "shell/shell_testutil.h"
 #include "tv/keys.h"
+#include "tv/tmux_testutil.h"
 #include "writer/editor/editor_view.h"
 #include "writer/window/editor_files.h"
 #include "writer/window/editor_tools.h"
@@ -321,6 +322,49 @@ TEST_F(EditorWindowTest, AReadFileIsSplitNeverCutAndABadOneInsertsNothing) {
   home.driver->PushKey(kbEnter);
   tools.ReadFileIn(home / "in.txt");
   EXPECT_EQ(t.Lines(), before);
+}
+
+TEST_F(EditorWindowTest, ExitMacroEndsTheEditingWithTheQuestion) {
+  constexpr uint16_t kKeyF7 = 0x4100;
+  GlobalSetup().Lists.EditMacros->FreeAll();
+  GlobalSetup().Lists.EditMacros->Insert(new NumberedString("$exit", kKeyF7));
+  EditorWindow* w = OpenEditor({"Hi"});
+  Type(w, "x");
+  home.driver->PushKey(kbEsc);  // Cancel of the question: editing goes on
+  TEvent key = TEvent::Key(kKeyF7);
+  w->Editor->HandleEvent(key);
+  EXPECT_EQ(ctx->EditorWin, w);
+  EXPECT_EQ(ctx->ReaderWin, nullptr);
+  home.driver->PushKey(kKeyY);
+  TEvent again = TEvent::Key(kKeyF7);
+  w->Editor->HandleEvent(again);
+  EXPECT_NE(ctx->ReaderWin, nullptr);
+  EXPECT_EQ(GetFile(TempDir + "velmora.msg"), "xHi\n");
+}
+
+// The insert through the editor and the exchange file: uudecode restores every size.
+TEST_F(EditorWindowTest, UuencodedInsertsDecodeByteForByte) {
+  ASSERT_EQ(std::system("command -v uudecode >/dev/null"), 0) << "sharutils is not installed";
+  for (size_t size : {0u, 1u, 44u, 45u, 90u, 100u, 4500u}) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+    PutFile(home / "data.bin", bytes);
+    EditorWindow* w = OpenEditor({"Here it comes:", "Bye"});
+    EditorTools tools(*w->Editor, ctx);
+    w->Editor->Editor().CurLine = 1;
+    w->Editor->Editor().CurCol = 14;
+    tools.InsertUuFile(home / "data.bin");
+    ASSERT_EQ(w->SaveToFile(), 0);
+    fs::remove(home / "data.bin");
+    const std::string cmd = "cd " + testing::Quote(home.path()) + " && uudecode " + TempDir + "velmora.msg";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << GetFile(TempDir + "velmora.msg");
+    EXPECT_EQ(GetFile(home / "data.bin"), bytes);
+    TProgram::deskTop->Remove(w);
+    delete w;
+    OpenArea(area);
+    ASSERT_TRUE(FindAreaContext("TEST.AREA", ctx));
+  }
 }
 
 }  // namespace

@@ -195,12 +195,13 @@ bool EditorTools::ReadInsertFile(const std::string& name, std::string& bytes) {
   return true;
 }
 
+// The inserted lines go in at the cursor; what stood right of it follows on a line of
+// its own (a pasted text's last line end alone would join it to the last line).
 void EditorTools::PasteInserted(const std::string& text) {
   EditorText& t = view_.Editor();
-  t.CurCol = 0;
   t.ColumnBlock = false;
   view_.BlockVisible = true;
-  if (t.PasteText(text) == PasteResult::kPasted) t.Modified = true;
+  if (t.PasteText(text + "\n") == PasteResult::kPasted) t.Modified = true;
 }
 
 void EditorTools::ReadFileIn(const std::string& name) {
@@ -212,6 +213,7 @@ void EditorTools::ReadFileIn(const std::string& name) {
   text += NormalizeLineEnds(bytes);
   if (!bytes.empty() && text.back() != '\n') text += '\n';
   text += ExpandFileToken(setup.ImportEnd, shortName) + "\n";
+  view_.Editor().CurCol = 0;
   PasteInserted(text);
   view_.RequestUpdate(kUpdateAll | kUpdateCentre);
 }
