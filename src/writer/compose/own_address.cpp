@@ -1,0 +1,129 @@
+// The own address of a message, its choice from a menu and the best fit for a netmail
+// destination.
+#include "writer/compose/own_address.h"
+
+#include <algorithm>
+
+#include "core/fidoaddr.h"
+#include "core/strutil.h"
+#include "setup/setup_collections.h"
+#include "setup/setup_file.h"
+#include "setup/setup_items.h"
+#include "shell/area_context.h"
+#include "tv/keys.h"
+#include "tv/menu.h"
+#include "tv/program.h"
+#include "tv/window.h"
+#include "core/ui/menus.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kMenuCol = 4, kMenuRow = 6;
+
+const TCollection* Akas() { return GlobalSetup().Lists.Akas.get(); }
+
+const std::string& AkaAddress(const TCollection& akas, int32_t i) { return ItemAt<AkaRecord>(akas, i).Address; }
+
+// The three leading parts an entry gives (zone, net, node), with zero defaults.
+FidoAddr ParseZeroDefault(std::string_view text) {
+  FidoAddr a{};
+  if (!StrToAddr(Trim(text), FidoAddr{}, a)) a = FidoAddr{};
+  return a;
+}
+
+uint8_t EntryScore(const FidoAddr& entry, const FidoAddr& dest, bool strict) {
+  const uint16_t e[3] = {entry.zone, entry.net, entry.node};
+  const uint16_t d[3] = {dest.zone, dest.net, dest.node};
+  int k = 1;
+  while (k <= 3 && e[k - 1] != 0) {
+    if (e[k - 1] != d[k - 1]) {
+      if (strict) k = 0;
+      break;
+    }
+    ++k;
+  }
+  return static_cast<uint8_t>(k);
+}
+
+}  // namespace
+
+std::string OwnAddressText(std::string_view entry) {
+  const size_t at = entry.find('@');
+  return Trim(entry.substr(0, at));
+}
+
+std::string GetOwnAddress(const AreaContext& ctx) {
+  const TCollection* akas = Akas();
+  if (akas == nullptr || akas->Count() == 0) return std::string();
+  int32_t index = 0;
+  if (ctx.Area != nullptr && ctx.Area->AkaIndex < akas->Count()) index = ctx.Area->AkaIndex;
+  if (ctx.Area != nullptr && ctx.Area->Kind == kKindNetmail && ctx.OwnAkaIndex < akas->Count())
+    index = ctx.OwnAkaIndex;
+  return OwnAddressText(AkaAddress(*akas, index));
+}
+
+TMenu* OwnAkaMenu(const TCollection& akas) {
+  TMenuItem* items = nullptr;
+  for (int32_t i = akas.Count(); i >= 1; --i) {
+    const std::string caption = std::string(" ~") + static_cast<char>('0' + i % 10) + "~";
+    items = NewItem(caption, OwnAddressText(AkaAddress(akas, i - 1)), kbNoKey, static_cast<uint16_t>(i),
+                    hcNoContext, items);
+  }
+  return NewMenu(items);
+}
+
+bool ChooseOwnAka(AreaContext& ctx) {
+  const TCollection* akas = Akas();
+  if (ctx.Header.Kind != kKindNetmail || akas == nullptr || akas->Count() < 2) return false;
+  size_t widest = 0;
+  for (int32_t i = 0; i < akas->Count(); ++i) widest = std::max(widest, OwnAddressText(AkaAddress(*akas, i)).size());
+  TPoint at{kMenuCol, kMenuRow};
+  if (ctx.ReaderWin != nullptr) at = ctx.ReaderWin->MakeGlobal(at);
+  if (TProgram::application == nullptr) return false;
+  at = TProgram::application->MakeLocal(at);
+  auto* box = new PopupMenuBox(TRect(at.x, at.y, at.x + static_cast<int>(widest) + 7, at.y + akas->Count() + 2),
+                               OwnAkaMenu(*akas), nullptr);
+  box->ownsMenu = true;
+  const uint16_t choice = TProgram::application->ExecView(box);
+  delete box;
+  if (choice == 0 || choice > akas->Count()) return false;
+  ctx.Header.OwnAddrText = OwnAddressText(AkaAddress(*akas, choice - 1));
+  ctx.OwnAkaIndex = static_cast<uint16_t>(choice - 1);
+  return true;
+}
+
+uint8_t AkaMatchScore(std::string_view list, std::string_view dest, bool strict) {
+  const FidoAddr d = ParseZeroDefault(dest);
+  uint8_t best = 0;
+  std::string_view rest = list;
+  while (!rest.empty()) {
+    size_t cut = rest.find(',');
+    if (cut == std::string_view::npos) cut = rest.find(';');
+    const std::string_view entry = rest.substr(0, cut);
+    if (!Trim(entry).empty()) best = std::max(best, EntryScore(ParseZeroDefault(entry), d, strict));
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 1);
+  }
+  return best;
+}
+
+int32_t BestOwnAka(const TCollection& akas, std::string_view dest, int32_t current) {
+  if (akas.Count() == 0) return current;
+  const bool byAddress = ItemAt<AkaRecord>(akas, 0).RouteMask.empty();
+  int32_t choice = current;
+  uint8_t score = 0;
+  for (int32_t i = 0; i < akas.Count(); ++i) {
+    const AkaRecord& aka = ItemAt<AkaRecord>(akas, i);
+    const uint8_t s = byAddress ? AkaMatchScore(OwnAddressText(aka.Address), dest, false)
+                                : AkaMatchScore(aka.RouteMask, dest, true);
+    if (s > score || (s == score && i == current)) {
+      choice = i;
+      score = s;
+    }
+  }
+  return choice;
+}
+
+}  // namespace velmora

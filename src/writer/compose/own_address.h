@@ -1,0 +1,48 @@
+// The user's own addresses (AKAs) as composing uses them: GetOwnAddress gives the address
+// a message of the context goes out from, ChooseOwnAka lets the user pick one for a
+// netmail from a menu (hot keys 1 to 9, 0, then 1 again), AkaMatchScore and BestOwnAka
+// pick the one that fits a netmail destination best. Addresses are never cut: a point
+// address or an entry with a domain keeps its whole 4D text.
+//
+//   ctx.Header.OwnAddrText = GetOwnAddress(ctx);
+//   if (ChooseOwnAka(ctx)) fromAddrLine->SetText(ctx.Header.OwnAddrText);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+struct AreaContext;
+class TCollection;
+class TMenu;
+
+// The 4D part of an own-address entry: the text before a "@domain" and blanks trimmed.
+std::string OwnAddressText(std::string_view entry);
+
+// Akas entry 0; the area's AkaIndex entry when in range; in a netmail area the
+// context's OwnAkaIndex entry when in range. Empty when Akas is empty.
+std::string GetOwnAddress(const AreaContext& ctx);
+
+// The menu of ChooseOwnAka over the addresses: item i (from 1) has the caption
+// " ~d~" with d = i mod 10, the address as its right-hand text and command i.
+TMenu* OwnAkaMenu(const TCollection& akas);
+
+// For a netmail message (Header.Kind 1) with two or more Akas: the menu runs over the
+// reader; a choice i sets Header.OwnAddrText and OwnAkaIndex := i - 1 and gives true.
+// Esc, echomail or a single address: false, nothing changed.
+bool ChooseOwnAka(AreaContext& ctx);
+
+// How well a list of address masks ("," or ";" between them) fits the destination: for
+// each entry, 1 plus the number of leading equal parts (zone, net, node) that the entry
+// gives; strict: 0 on any difference in a part the entry gives. The best entry counts.
+uint8_t AkaMatchScore(std::string_view list, std::string_view dest, bool strict);
+
+// The Akas index that fits the destination best: scored by the addresses themselves
+// when entry 0 has no route mask, else by the route masks (strict); starting from
+// current with score 0, an entry wins with a higher score, or an equal one when it is
+// current itself.
+int32_t BestOwnAka(const TCollection& akas, std::string_view dest, int32_t current);
+
+}  // namespace velmora
