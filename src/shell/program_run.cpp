@@ -26,6 +26,7 @@
 #include "setup/tosser_import.h"
 #include "shell/area_hooks.h"
 #include "reader/reader_window.h"
+#include "writer/window/editor_window.h"
 #include "shell/main_application.h"
 #include "shell/shell_state.h"
 #include "tv/button.h"
@@ -157,6 +158,7 @@ void InstallRunServices() {
   Hooks().tosserPathPrompt = &AskTosserPath;
   InstallAreaHooks();
   InstallReader();
+  InstallEditorWindow();
 }
 
 void RemoveRunServices() {

@@ -21,6 +21,8 @@
 #include "shell/shell_testutil.h"
 #include "tv/keys.h"
 #include "tv/tmux_testutil.h"
+#include "writer/compose/exchange_file.h"
+#include "writer/compose/tool_runner.h"
 #include "writer/editor/editor_view.h"
 #include "writer/window/editor_files.h"
 #include "writer/window/editor_tools.h"
@@ -245,8 +247,7 @@ TEST_F(EditorWindowTest, AKeyToolSeesTheTextAndOnlyWith40hComesBack) {
     TEvent key = TEvent::Key(kKeyF9);
     w->Editor->HandleEvent(key);
     ASSERT_EQ(ran.size(), 1u) << "only the entry with @";
-    EXPECT_EQ(ran[0].find("@file"), std::string::npos);
-    EXPECT_NE(ran[0].find("velmora.msg"), std::string::npos);
+    EXPECT_EQ(ran[0], "spell @file");
     const bool reload = (flags & kMacroReloadFile) != 0;
     EXPECT_EQ(w->Editor->Editor().LineCount(), reload ? 2 : 1) << flags;
     ran.clear();
@@ -255,7 +256,9 @@ TEST_F(EditorWindowTest, AKeyToolSeesTheTextAndOnlyWith40hComesBack) {
     OpenArea(area);
     ASSERT_TRUE(FindAreaContext("TEST.AREA", ctx));
   }
-  EditorToolRun() = [](const std::string& line, AreaContext*) { RunCommand(line, true); };
+  EditorToolRun() = [](const std::string& command, AreaContext* c) {
+    RunToolCommand(c, command, ExchangeFileName());
+  };
 }
 
 TEST_F(EditorWindowTest, EditMacrosRunThenTypeAndTypedTextStaysInTheLine) {

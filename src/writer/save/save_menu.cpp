@@ -26,6 +26,7 @@
 #include "writer/save/composed_copies.h"
 #include "writer/window/editor_files.h"
 #include "writer/window/editor_texts.h"
+#include "writer/compose/exchange_file.h"
 #include "writer/window/editor_tools.h"
 #include "writer/window/editor_window.h"
 

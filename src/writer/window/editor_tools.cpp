@@ -22,6 +22,8 @@
 #include "tv/dialog.h"
 #include "tv/msgbox.h"
 #include "tv/program.h"
+#include "writer/compose/exchange_file.h"
+#include "writer/compose/tool_runner.h"
 #include "writer/editor/editor_view.h"
 #include "writer/window/editor_files.h"
 #include "writer/window/editor_texts.h"
@@ -62,11 +64,11 @@ std::string NormalizeLineEnds(const std::string& bytes) {
 }  // namespace
 
 EditorToolRunner& EditorToolRun() {
-  static EditorToolRunner runner = [](const std::string& line, AreaContext*) { RunCommand(line, true); };
+  static EditorToolRunner runner = [](const std::string& command, AreaContext* ctx) {
+    RunToolCommand(ctx, command, ExchangeFileName());
+  };
   return runner;
 }
-
-std::string ExchangeFileName() { return TempDir + "velmora.msg"; }
 
 bool ReplaceFileToken(std::string& line, const std::string& name) {
   const size_t at = UpStr(line).find(kFileToken);
@@ -99,11 +101,10 @@ bool EditorTools::RunKeyTools(uint16_t key) {
 }
 
 void EditorTools::RunKeyTool(const KeyMacro& tool) {
-  std::string line = tool.Name;
-  const bool written = ReplaceFileToken(line, QuoteForShell(ExchangeFileName()));
+  // The text goes to the exchange file only for a tool that names it.
+  const bool written = ContainsNoCase(tool.Name, kFileToken);
   if (written && !WriteExchange()) return;
-  if (context_ != nullptr) context_->OrigHeader = context_->Header;
-  EditorToolRun()(line, context_);
+  EditorToolRun()(tool.Name, context_);
   if ((tool.Flags & kMacroReloadFile) != 0 && written) ReloadExchange();
   if (TProgram::application != nullptr) TProgram::application->Redraw();
   view_.RequestUpdate(kUpdateAll);

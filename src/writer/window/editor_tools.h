@@ -20,13 +20,12 @@ class EditorView;
 class KeyMacro;
 struct TEvent;
 
-// Runs a tool's command line (tokens expanded, the program started); the default is
-// RunCommand with the screen released. Tests and the composing tool runner set it.
-using EditorToolRunner = std::function<void(const std::string& commandLine, AreaContext* context)>;
+// Runs a key tool's command text (a KeyMacro's Name) on the exchange file; the default is
+// the one tool runner of composing (RunToolCommand: "@FILE", the header copy, the tokens
+// with every value quoted). Tests put their own in place.
+using EditorToolRunner = std::function<void(const std::string& command, AreaContext* context)>;
 EditorToolRunner& EditorToolRun();
 
-// The exchange file the tools share: TempDir + "velmora.msg".
-std::string ExchangeFileName();
 // The first "@FILE" (any case) of the line replaced by the name; false when it has none.
 bool ReplaceFileToken(std::string& line, const std::string& name);
 

@@ -27,6 +27,8 @@
 #include "writer/editor/editor_indicator.h"
 #include "writer/editor/editor_view.h"
 #include "writer/window/editor_files.h"
+#include "writer/compose/editor_handover.h"
+#include "writer/compose/exchange_file.h"
 #include "writer/window/editor_tools.h"
 #include "writer/window/editor_texts.h"
 
@@ -457,13 +459,21 @@ void EditorWindow::HandleEvent(TEvent& event) {
 
 EditorWindow* OpenMessageEditor(AreaContext& context, int32_t startLine) {
   const std::string tag = context.Area != nullptr ? context.Area->Tag : context.AreaTag;
-  auto* w = new EditorWindow(TempDir + "velmora.msg", tag, false, &context, startLine);
+  auto* w = new EditorWindow(ExchangeFileName(), tag, false, &context, startLine);
   if (TWindow* reader = context.ReaderWin) {
     context.ReaderWin = nullptr;
     PostCommand(reader);
   }
   if (TProgram::deskTop != nullptr) TProgram::deskTop->Insert(w);
   return w;
+}
+
+void InstallEditorWindow() {
+  SetEditorHandover([](AreaContext& ctx, TWindow& reader, int32_t startLine) {
+    const bool contextsReader = ctx.ReaderWin == &reader;
+    OpenMessageEditor(ctx, startLine);  // disposes the context's reader
+    if (!contextsReader) PostCommand(&reader);
+  });
 }
 
 void OpenNotepad() {

@@ -97,6 +97,8 @@ class EditorWindow : public TWindow {
 // Opens the message editor on the exchange file of the context's area at startLine and
 // disposes the area's reader: the hand-over at the end of composing.
 EditorWindow* OpenMessageEditor(AreaContext& context, int32_t startLine);
+// Makes OpenMessageEditor the hand-over at the end of composing (at start).
+void InstallEditorWindow();
 // cmScriblet: the notepad, at most one; a second command brings the open one forward.
 void OpenNotepad();
 // The open notepad window, nullptr when none.
