@@ -42,15 +42,21 @@ std::vector<std::string> Lines(const std::string& text) {
 
 void StartProgram(TmuxPane& pane, const std::string& home, const std::string& pidFile) {
   pane.Literal("sh -c " + Quote("echo $$ > " + Quote(pidFile) + "; exec env VELMORA=" + Quote(home) +
-                                " ASAN_OPTIONS=detect_leaks=0 " + VELMORA_BUILD_DIR + "/velmora -NOFE") +
+                                " ASAN_OPTIONS=detect_leaks=0 " + VELMORA_BUILD_DIR + "/velmora -NOFE -NOSCAN") +
                "; echo RUN\"\"-ENDED");
   pane.Keys("Enter");
 }
 
 void OpenNotepadFromMenu(TmuxPane& pane) {
   ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
-  pane.Keys("F10");
-  ASSERT_TRUE(pane.WaitFor("Velmora  Areas")) << pane.Capture();
+  // On a loaded machine the first key may come before the program reads keys: ask again
+  // while the menu bar is not shown.
+  bool shown = false;
+  for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+    if (pane.Capture().find("Velmora  Areas") == std::string::npos) pane.Keys("F10");
+    shown = pane.WaitFor("Velmora  Areas");
+  }
+  ASSERT_TRUE(shown) << pane.Capture();
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor("Notepad")) << pane.Capture();
   pane.Literal("n");

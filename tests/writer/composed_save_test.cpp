@@ -27,6 +27,7 @@
 #include "shell/shell_testutil.h"
 #include "writer/outbound/msgid_serial.h"
 #include "writer/save/composed_save.h"
+#include "writer/save/save_menu.h"
 
 namespace velmora {
 namespace {
@@ -233,6 +234,95 @@ TEST_F(ComposedSaveTest, AFailedSaveChangesNothingAndTellsNoOne) {
   EXPECT_EQ(ExitCode, 0);
   EXPECT_EQ(echo->Total, total);
   EXPECT_EQ(echo->UnreadCount, unread);
+}
+
+TEST_F(ComposedSaveTest, StoredWithTheCountersUnwrittenIsSavedWithAWarning) {
+  Compose(2);
+  // A save on its own first, to learn which lock call is the release.
+  int lockCalls = 0;
+  {
+    FaultInjectingIo counting;
+    ScopedFileIo use(counting);
+    ASSERT_TRUE(SaveNewComposed(*ctx, Plan({"Counted"})).Stored());
+    lockCalls = counting.Calls(IoOp::kLock);
+  }
+  ASSERT_GE(lockCalls, 2);
+  ExitCode = 0;
+  fs::remove(home / "echomail.jam");
+  SaveReport r;
+  {
+    FaultInjectingIo faulty;
+    faulty.FailCalls(IoOp::kLock, lockCalls, 1, EIO);  // the release
+    ScopedFileIo use(faulty);
+    r = SaveNewComposed(*ctx, Plan({"Stored anyway"}));
+  }
+  EXPECT_EQ(r.Code, kMsgBaseStoredCountersFailed);
+  EXPECT_EQ(r.Outcome, SaveOutcome::kSavedWarning);
+  EXPECT_EQ(r.MsgNum, 5);
+  EXPECT_EQ(GetFile(home / "echomail.jam"), echo->Path + " 5\r\n") << "a stored message is signalled";
+  EXPECT_EQ(ExitCode, kExitEchomailWritten);
+  EXPECT_EQ(ReadJhrLinks(echo->Path).at(4).replyNext, 5u) << "and linked with its own number";
+}
+
+// The save menu in the reader: the question before the copies, and a failed save that
+// brings the menu back with the message.
+class SaveMenuTest : public ComposedSaveTest {
+ public:
+  ReaderWindow& Reader() { return *dynamic_cast<ReaderWindow*>(ctx->ReaderWin); }
+  void SetBody(const std::vector<std::string>& body) {
+    ctx->TextLines->FreeAll();
+    for (const std::string& l : body) ctx->TextLines->Insert(NewStr(l));
+    ctx->ComposedBack = 1;
+  }
+  std::string StoredText(int32_t num) {
+    std::unique_ptr<MsgBase> b;
+    EXPECT_TRUE(OpenMsgBase(testing::AreaBaseSpecForTest(*echo), b));
+    b->SeekMsg(num);
+    b->ReadHeader(false);
+    b->ReadText();
+    std::string text;
+    while (!b->EndOfText()) text += b->GetLine(200) + "\n";
+    CloseMsgBase(b);
+    return text;
+  }
+};
+
+TEST_F(SaveMenuTest, NoToTheCopiesSavesTheLinesAsTheyStand) {
+  testing::AddArea(GlobalSetup().Areas, "TEST", kBaseJam, home / "test");
+  GlobalSetup().Record.CrossPostText = "Also in %s";
+  Compose(2);
+  SetBody({"Forwarded text:", "XC: *", "End"});
+  home.driver->PushKey('s');  // Save
+  home.driver->PushKey(0x316E);  // No to the copies
+  SaveComposedMsg(Reader());
+  EXPECT_EQ(echo->Total, 4);
+  const std::string text = StoredText(4);
+  EXPECT_NE(text.find("Forwarded text:\nXC: *\nEnd"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Also in"), std::string::npos) << text;
+  EXPECT_EQ(ctx->ComposedBack, 0);
+}
+
+TEST_F(SaveMenuTest, AFailedSaveBringsTheMenuBackWithTheMessage) {
+  Compose(2);
+  SetBody({"Keep me"});
+  const std::string before = BaseBytes(echo->Path);
+  {
+    FaultInjectingIo faulty;
+    faulty.FailCalls(IoOp::kWrite, 1, -1, ENOSPC);
+    ScopedFileIo use(faulty);
+    home.driver->PushKey('s');
+    home.driver->PushKey(kbEnter);  // OK of the error box
+    home.driver->logScreens = true;
+    SaveComposedMsg(Reader());
+  }
+  EXPECT_NE(home.driver->seen.find("could not be saved"), std::string::npos);
+  EXPECT_EQ(BaseBytes(echo->Path), before);
+  EXPECT_EQ(ctx->ComposedBack, 1);
+  EXPECT_EQ(ctx->TextLines->Line(0), "Keep me");
+  TEvent e;
+  home.app->GetEvent(e);
+  EXPECT_EQ(e.what, evCommand);
+  EXPECT_EQ(e.message.command, cmMsgComposed) << "the menu comes back";
 }
 
 TEST_F(ComposedSaveTest, ARewriteOfAVanishedMessageReplacesNoOther) {

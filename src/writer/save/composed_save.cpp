@@ -45,7 +45,7 @@ void NoteOnce(std::vector<std::string>& list, std::string value) {
 std::string PidLine() { return std::string(1, kKludgeMark) + "PID: " + std::string(kVersionText); }
 
 // The header fields and attributes of the composed message (after NewMsg).
-void PutHeaderFields(MsgBase& base, const AreaItem& area, const MsgHeaderInfo& h, bool read) {
+void PutHeaderFields(MsgBase& base, const AreaItem& area, const MsgHeaderInfo& h) {
   const PackedDateTime date = h.PackedDate != 0 ? h.PackedDate : GetPackedNow();
   base.SetFrom(h.FromName);
   base.SetTo(h.ToName);
@@ -55,7 +55,8 @@ void PutHeaderFields(MsgBase& base, const AreaItem& area, const MsgHeaderInfo& h
   base.SetExportPending(area.Kind != kKindNetmail);
   base.SetLocal(true);
   WriteMsgAttrs(area, h, base);
-  (void)base.MarkRead(read);  // without a write of its own: the save writes the header
+  // The read mark without a header write of its own: the save writes the header.
+  (void)base.MarkRead(false);
   if (h.ReplyToNum != 0) base.SetReplyTo(h.ReplyToNum);
   base.SetAreaKind(BaseAreaKindOf(area.Kind));
   base.SetOrig(h.OrigAddr);
@@ -172,7 +173,7 @@ SaveReport SaveNewComposed(AreaContext& ctx, const BodyPlan& plan) {
   const MsgHeaderInfo& h = ctx.Header;
   const std::string answeredId = h.ReplyToNum != 0 ? FindAnsweredMsgId(base, area.BaseType, h.ReplyToNum) : "";
   base.NewMsg();
-  PutHeaderFields(base, area, h, false);
+  PutHeaderFields(base, area, h);
   base.PutLine(PidLine());
   base.PutKludge(MsgIdKludge(AddrToStr(h.OrigAddr)));
   if (!answeredId.empty()) base.PutKludge(std::string(1, kKludgeMark) + "REPLY:" + answeredId);
@@ -205,7 +206,7 @@ SaveReport RewriteComposed(AreaContext& ctx, const std::vector<std::string>& bod
   }
   base.ReadHeader(true);
   base.NewMsg();
-  PutHeaderFields(base, area, h, unedited);
+  PutHeaderFields(base, area, h);
   base.PutKludge(MsgIdKludge(AddrToStr(h.OrigAddr)));
   if (ctx.KludgeLines != nullptr) ctx.KludgeLines->FreeAll();
   base.PutLine(PidLine());

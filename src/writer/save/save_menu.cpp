@@ -147,14 +147,15 @@ bool SaveChosen(ReaderWindow& reader) {
 void Save(ReaderWindow& reader) {
   AreaContext& ctx = reader.Context;
   ctx.ComposedBack = 0;
-  if (ctx.Area->Kind == kKindNetmail && (GlobalSetup().Record.ViewerOptions & kViewerRememberRecipient) != 0)
-    RememberRecipient(ctx);
   EnableMessageCommands();
   if (!SaveChosen(reader)) {
     ctx.ComposedBack = 1;
     AskAgain(reader);
     return;
   }
+  // Only a recipient the message really went to is kept.
+  if (ctx.Area->Kind == kKindNetmail && (GlobalSetup().Record.ViewerOptions & kViewerRememberRecipient) != 0)
+    RememberRecipient(ctx);
   if (IsEditSection(ctx.TemplateSection)) {
     LoadCurrentMsg(ctx, LoadFlags{});
     reader.ShowLoaded();
