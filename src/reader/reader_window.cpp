@@ -9,6 +9,7 @@
 #include "core/ui/resource.h"
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
+#include "reader/copy_msgs.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_text_view.h"
@@ -292,6 +293,7 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       }
       break;
     case cmRecountAreas: Recount(); break;
+    case cmCopyMove: RunCopyMoveCommand(Context); break;
     case cmMsgComposed:
       ClearEvent(event);
       if (Context.ComposedBack != 0) SaveComposedMsg(*this);

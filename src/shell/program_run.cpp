@@ -28,6 +28,7 @@
 #include "reader/reader_window.h"
 #include "writer/window/editor_window.h"
 #include "shell/main_application.h"
+#include "shell/picker_dialogs.h"
 #include "shell/shell_state.h"
 #include "tv/button.h"
 #include "tv/dialog.h"
@@ -45,11 +46,13 @@ constexpr uint32_t kRequiredStreamTypes[] = {
     kStreamMemberGroup, kStreamAreaDef,   kStreamNumberedString, kStreamAddressMacro,
     kStreamRobotName,   kStreamKeyMacro,  kStreamStringPair,     kStreamLongIntList,
     kStreamAkaRecord,   kStreamGroupMembers, kStreamXlatEntry,   kStreamHideableMenuBar,
-    kStreamOptionMenuBar, kStreamNumericInput, kStreamKeyCodeInput, kStreamFileBrowseButton};
+    kStreamOptionMenuBar, kStreamNumericInput, kStreamKeyCodeInput, kStreamFileBrowseButton,
+    kStreamCheckPickDialog};
 
 bool RegisterStreamTypes() {
   RegisterResourceTypes();
   RegisterSetupStreamTypes();
+  RegisterCheckPickDialogType();
   for (uint32_t type : kRequiredStreamTypes) {
     if (FindStreamType(type) == nullptr) {
       std::fprintf(stderr, "velmora: stream type %u could not be registered\n", type);
