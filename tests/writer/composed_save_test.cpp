@@ -238,30 +238,22 @@ TEST_F(ComposedSaveTest, AFailedSaveChangesNothingAndTellsNoOne) {
 
 TEST_F(ComposedSaveTest, StoredWithTheCountersUnwrittenIsSavedWithAWarning) {
   Compose(2);
-  // A save on its own first, to learn which lock call is the release.
-  int lockCalls = 0;
-  {
-    FaultInjectingIo counting;
-    ScopedFileIo use(counting);
-    ASSERT_TRUE(SaveNewComposed(*ctx, Plan({"Counted"})).Stored());
-    lockCalls = counting.Calls(IoOp::kLock);
-  }
-  ASSERT_GE(lockCalls, 2);
-  ExitCode = 0;
-  fs::remove(home / "echomail.jam");
+  // Nothing takes the base's lock before the save does: its second lock call is the
+  // release after the counters were written.
   SaveReport r;
   {
     FaultInjectingIo faulty;
-    faulty.FailCalls(IoOp::kLock, lockCalls, 1, EIO);  // the release
+    faulty.FailCalls(IoOp::kLock, 2, 1, EIO);  // the release
     ScopedFileIo use(faulty);
     r = SaveNewComposed(*ctx, Plan({"Stored anyway"}));
   }
   EXPECT_EQ(r.Code, kMsgBaseStoredCountersFailed);
   EXPECT_EQ(r.Outcome, SaveOutcome::kSavedWarning);
-  EXPECT_EQ(r.MsgNum, 5);
-  EXPECT_EQ(GetFile(home / "echomail.jam"), echo->Path + " 5\r\n") << "a stored message is signalled";
+  EXPECT_EQ(r.MsgNum, 4);
+  EXPECT_EQ(GetFile(home / "echomail.jam"), echo->Path + " 4\r\n") << "a stored message is signalled";
   EXPECT_EQ(ExitCode, kExitEchomailWritten);
-  EXPECT_EQ(ReadJhrLinks(echo->Path).at(4).replyNext, 5u) << "and linked with its own number";
+  EXPECT_EQ(echo->Total, 4);
+  EXPECT_EQ(ReadJhrLinks(echo->Path).at(2).reply1st, 4u) << "and linked with its own number";
 }
 
 // The save menu in the reader: the question before the copies, and a failed save that
@@ -286,6 +278,52 @@ class SaveMenuTest : public ComposedSaveTest {
     return text;
   }
 };
+
+TEST_F(SaveMenuTest, YesToTheCopiesCrosspostsAndCarbonCopiesNoMakesNone) {
+  GlobalSetup().Record.CrossPostText = "Also in %s";
+  AreaItem& other = testing::AddArea(GlobalSetup().Areas, "OTHER.AREA", kBaseJam, home / "other");
+  AreaItem& net = testing::AddArea(GlobalSetup().Areas, "NETMAIL", kBaseMsgDir, home / "netmail");
+  net.Kind = kKindNetmail;
+  fs::create_directories(net.Path);
+  auto count = [](const AreaItem& a) {
+    std::unique_ptr<MsgBase> b;
+    if (!OpenMsgBase(testing::AreaBaseSpecForTest(a), b)) return -1;
+    int n = 0;
+    for (b->SeekMsg(1); b->MsgFound(); b->SeekNext()) ++n;
+    CloseMsgBase(b);
+    return n;
+  };
+  for (uint16_t answer : {uint16_t(0x316E), uint16_t(0x1579)}) {  // No, then Yes
+    const bool yes = answer == 0x1579;
+    SCOPED_TRACE(yes ? "yes" : "no");
+    Compose(2);
+    SetBody({"A reply", "XC: OTHER.AREA", "CC: Sysop 2:5020/9", "End"});
+    home.driver->PushKey('s');
+    home.driver->PushKey(answer);
+    SaveComposedMsg(Reader());
+    EXPECT_EQ(ctx->ComposedBack, 0);
+    EXPECT_EQ(count(other), yes ? 1 : -1) << "no copy: the area's base is not even made";
+    EXPECT_EQ(count(net), yes ? 1 : 0);
+  }
+  // The crosspost carries its line; the carbon copy goes to the address of its line.
+  std::unique_ptr<MsgBase> b;
+  ASSERT_TRUE(OpenMsgBase(testing::AreaBaseSpecForTest(other), b));
+  b->SeekMsg(1);
+  b->ReadHeader(false);
+  b->ReadText();
+  std::string text;
+  while (!b->EndOfText()) text += b->GetLine(200) + "\n";
+  EXPECT_NE(text.find("A reply\nAlso in OTHER.AREA\nCC: Sysop 2:5020/9\nEnd"), std::string::npos) << text;
+  CloseMsgBase(b);
+  ASSERT_TRUE(OpenMsgBase(testing::AreaBaseSpecForTest(net), b));
+  b->SeekMsg(-1);
+  b->ReadHeader(false);
+  EXPECT_EQ(b->GetTo(), "Sysop");
+  FidoAddr dest{};
+  b->GetDest(dest);
+  EXPECT_EQ(AddrToStr(dest), "2:5020/9");
+  CloseMsgBase(b);
+}
 
 TEST_F(SaveMenuTest, NoToTheCopiesSavesTheLinesAsTheyStand) {
   testing::AddArea(GlobalSetup().Areas, "TEST", kBaseJam, home / "test");

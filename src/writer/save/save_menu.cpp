@@ -48,7 +48,7 @@ constexpr const char* kSaveFailedText = "The message could not be saved (error %
 constexpr const char* kEditedGoneText =
     "The message being edited is no longer in the area. Nothing was replaced; the new text is still here.";
 constexpr const char* kSavedWarningText = "The message was saved, but %s could not be written (error %d).";
-constexpr const char* kCopiesFailedText = "The message was saved; %d of its copies could not be made.";
+constexpr const char* kCopiesFailedText = "The message was saved; not every copy could be made:";
 
 uint16_t RunSaveMenu(ReaderWindow& reader) {
   TMenuItem* items = nullptr;
@@ -124,7 +124,7 @@ bool SaveChosen(ReaderWindow& reader) {
     plan = PlanNewMsgBody(body, RunAreas(), crossPost, true);
     // Lines that came with forwarded or edited text must not reach other areas unasked.
     if (!plan.Copies.Empty() &&
-        MessageBox(CopyQuestionText(plan.Copies), mfConfirmation | mfYesButton | mfNoButton) != cmYes)
+        MessageBox("%s", {FormatArg(CopyQuestionText(plan.Copies))}, mfConfirmation | mfYesButton | mfNoButton) != cmYes)
       plan = PlanNewMsgBody(body, RunAreas(), crossPost, false);
     report = SaveNewComposed(ctx, plan);
   }
@@ -138,21 +138,26 @@ bool SaveChosen(ReaderWindow& reader) {
   }
   ReportSignals(report, *ctx.Area);
   if (!IsEditSection(ctx.TemplateSection)) {
-    const int failed = MakeComposedCopies(ctx, plan.Copies, report.MsgNum);
-    if (failed > 0) MessageBox(kCopiesFailedText, {FormatArg(failed)}, mfWarning | mfOKButton);
+    const std::vector<std::string> failed = MakeComposedCopies(ctx, plan.Copies, report.MsgNum);
+    if (!failed.empty()) {
+      std::string text = kCopiesFailedText;
+      for (const std::string& f : failed) text += "\n" + f;
+      MessageBox("%s", {FormatArg(text)}, mfWarning | mfOKButton);
+    }
   }
   return true;
 }
 
 void Save(ReaderWindow& reader) {
   AreaContext& ctx = reader.Context;
-  ctx.ComposedBack = 0;
+  // The mark stays while the boxes of the save are shown: the reader must not reload
+  // its message over the composed one when the focus comes back to it.
   EnableMessageCommands();
   if (!SaveChosen(reader)) {
-    ctx.ComposedBack = 1;
     AskAgain(reader);
     return;
   }
+  ctx.ComposedBack = 0;
   // Only a recipient the message really went to is kept.
   if (ctx.Area->Kind == kKindNetmail && (GlobalSetup().Record.ViewerOptions & kViewerRememberRecipient) != 0)
     RememberRecipient(ctx);
