@@ -10,6 +10,7 @@
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
 #include "reader/copy_msgs.h"
+#include "reader/header_form.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_text_view.h"
@@ -24,6 +25,7 @@
 #include "tv/keys.h"
 #include "tv/menu.h"
 #include "tv/program.h"
+#include "writer/compose/compose_start.h"
 #include "writer/save/save_menu.h"
 
 namespace velmora {
@@ -215,7 +217,9 @@ void ReaderWindow::HandleEvent(TEvent& event) {
     SaveComposedMsg(*this);
     return;
   }
-  if (event.what == evKeyDown && !closing_ && HandleKey(event.keyDown.keyCode)) {
+  // While the header form is shown its lines take the keys.
+  const bool form = FormShownOn(*HeaderPanel);
+  if (event.what == evKeyDown && !closing_ && !form && HandleKey(event.keyDown.keyCode)) {
     ClearEvent(event);
     return;
   }
@@ -284,6 +288,10 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
     if (command == cmReceivedFocus && event.message.infoPtr == this) OnFocus();
     return false;
   }
+  if (HandleComposeCommand(*this, command)) {
+    ClearEvent(event);
+    return true;
+  }
   switch (command) {
     case cmToggleKludges:
       if (Context.Area->Total > 0) {
@@ -313,7 +321,8 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
 void ReaderWindow::OnFocus() {
   AreaItem& area = *Context.Area;
   TView::DisableCommands(AreaWindowCommands());
-  if (area.Total != Context.Header.AreaTotal && Context.ComposedBack == 0 &&
+  // While a message is being composed Header holds it (its total counts it already).
+  if (area.Total != Context.Header.AreaTotal && Context.ComposedBack == 0 && HeaderPanel->State == 0 &&
       (area.Total != focusRecountTotal_ || Context.Header.AreaTotal != focusRecountShown_)) {
     focusRecountTotal_ = area.Total;
     focusRecountShown_ = Context.Header.AreaTotal;

@@ -10,6 +10,10 @@ EditorHandover& Hook() {
   static EditorHandover hook;
   return hook;
 }
+SaveUnchangedHook& SaveHook() {
+  static SaveUnchangedHook hook;
+  return hook;
+}
 }  // namespace
 
 EditorHandover SetEditorHandover(EditorHandover handover) { return std::exchange(Hook(), std::move(handover)); }
@@ -17,6 +21,14 @@ EditorHandover SetEditorHandover(EditorHandover handover) { return std::exchange
 bool HandOverToEditor(AreaContext& ctx, TWindow& reader, int32_t startLine) {
   if (!Hook()) return false;
   Hook()(ctx, reader, startLine);
+  return true;
+}
+
+SaveUnchangedHook SetSaveUnchangedHook(SaveUnchangedHook hook) { return std::exchange(SaveHook(), std::move(hook)); }
+
+bool SaveWithoutEditing(AreaContext& ctx, TWindow& reader) {
+  if (!SaveHook()) return false;
+  SaveHook()(ctx, reader);
   return true;
 }
 

@@ -27,4 +27,11 @@ EditorHandover SetEditorHandover(EditorHandover handover);
 // Calls the hook when one is set; false (nothing done) when none is.
 bool HandOverToEditor(AreaContext& ctx, TWindow& reader, int32_t startLine);
 
+// The compose menu's "save" of an edited message (sections "@EDIT" and "@CHANGED"):
+// rewrites the current message unchanged, without the editor; the saving code sets it.
+using SaveUnchangedHook = std::function<void(AreaContext& ctx, TWindow& reader)>;
+SaveUnchangedHook SetSaveUnchangedHook(SaveUnchangedHook hook);
+// Calls the hook when one is set; false when none is.
+bool SaveWithoutEditing(AreaContext& ctx, TWindow& reader);
+
 }  // namespace velmora

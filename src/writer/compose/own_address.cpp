@@ -26,10 +26,18 @@ const TCollection* Akas() { return GlobalSetup().Lists.Akas.get(); }
 
 const std::string& AkaAddress(const TCollection& akas, int32_t i) { return ItemAt<AkaRecord>(akas, i).Address; }
 
-// The three leading parts an entry gives (zone, net, node), with zero defaults.
+// The parts an entry gives (zone, net, node), 0 for the rest: "2:5020" and "2:*" are
+// masks of a zone and a net.
 FidoAddr ParseZeroDefault(std::string_view text) {
+  const std::string t = Trim(text);
   FidoAddr a{};
-  if (!StrToAddr(Trim(text), FidoAddr{}, a)) a = FidoAddr{};
+  const size_t colon = t.find(':'), slash = t.find('/');
+  const std::string zone = colon == std::string::npos ? std::string() : t.substr(0, colon);
+  const size_t netAt = colon == std::string::npos ? 0 : colon + 1;
+  const std::string net = t.substr(netAt, slash == std::string::npos ? std::string::npos : slash - netAt);
+  StrToWord(zone, a.zone);
+  StrToWord(net, a.net);
+  if (slash != std::string::npos) StrToWord(t.substr(slash + 1, t.find('.', slash) - slash - 1), a.node);
   return a;
 }
 

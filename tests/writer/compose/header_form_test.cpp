@@ -1,0 +1,162 @@
+// The header form on a real reader, headless: moves between the fields, completion from
+// an address macro and a robot name, Enter on Subject in netmail choosing the own address
+// in the destination's net, the compose menu's "edit" writing the exchange file, Esc
+// restoring the panel, and OpenReplyArea into a base that cannot be opened.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "reader/header_form.h"
+#include "reader/msg_header_view.h"
+#include "reader/reader_window.h"
+#include "setup/setup_collections.h"
+#include "shell/area_context.h"
+#include "shell/area_open.h"
+#include "shell/area_testutil.h"
+#include "shell/commands.h"
+#include "shell/shell_testutil.h"
+#include "tv/inputline.h"
+#include "tv/keys.h"
+#include "writer/compose/compose_start.h"
+#include "writer/compose/compose_testutil.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeaderFormTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    home.Open();
+    InstallReader();
+    testing::SetAkas({"2:463/5", "2:5020/1042"});
+  }
+  void TearDown() override {
+    if (reader() != nullptr) TProgram::deskTop->Remove(reader()), delete reader();
+    SetAreaViewerOpener(nullptr);
+  }
+  AreaItem& MakeArea(const std::string& tag, uint8_t kind, int n) {
+    AreaItem& a = testing::AddArea(GlobalSetup().Areas, tag, kBaseJam, home / tag);
+    a.Kind = kind;
+    testing::FillBase(testing::AreaBaseSpecForTest(a), n);
+    return a;
+  }
+  ReaderWindow* reader() {
+    for (AreaContext* ctx : AreaSlots())
+      if (ctx != nullptr && ctx->ReaderWin != nullptr) return dynamic_cast<ReaderWindow*>(ctx->ReaderWin);
+    return nullptr;
+  }
+  MsgHeaderPanel& panel() { return *reader()->HeaderPanel; }
+  void Key(uint16_t code) {
+    TEvent e = TEvent::Key(code);
+    reader()->HandleEvent(e);
+  }
+  void Command(uint16_t command) {
+    TEvent e = TEvent::Command(evCommand, command);
+    reader()->HandleEvent(e);
+  }
+  TInputLine* Focused() { return dynamic_cast<TInputLine*>(panel().current); }
+  testing::ShellHome home;
+};
+
+TEST_F(HeaderFormTest, FieldMovesCompletionAndEsc) {
+  AreaItem& a = MakeArea("NETMAIL", kKindNetmail, 3);
+  GlobalSetup().Lists.AddressMacros->Insert(new AddressMacro("jd", "John Doe", "2:5020/77", "About it"));
+  GlobalSetup().Lists.RobotNames->Insert(new RobotName("FileFix", "2:5020/1"));
+  OpenArea(&a);
+  ASSERT_NE(reader(), nullptr);
+  Command(cmReply);
+  ASSERT_TRUE(FormShownOn(panel()));
+  EXPECT_EQ(panel().State, kPanelForm);
+  EXPECT_EQ(panel().ToNameLine->data, "Sender 1");
+  EXPECT_EQ(panel().ToAddrLine->data, "2:5020/1.7");
+  EXPECT_EQ(panel().FromAddrLine->data, "2:463/5");
+  EXPECT_EQ(Focused(), panel().SubjectLine);
+  const std::pair<uint16_t, TInputLine*> moves[] = {
+      {kbUp, panel().ToNameLine},      {kbUp, panel().FromNameLine},  {kbDown, panel().ToNameLine},
+      {kbDown, panel().SubjectLine},   {kbTab, panel().FromNameLine}, {kbTab, panel().FromAddrLine},
+      {kbDown, panel().ToAddrLine},    {kbUp, panel().FromAddrLine},  {kbShiftTab, panel().FromNameLine},
+      {kbShiftTab, panel().SubjectLine},
+  };
+  for (const auto& [key, expected] : moves) {
+    Key(key);
+    EXPECT_EQ(Focused(), expected) << key;
+  }
+  Key(kbUp);
+  panel().ToNameLine->data = "JD";
+  Key(kbEnter);
+  EXPECT_EQ(panel().ToNameLine->data, "John Doe");
+  EXPECT_EQ(panel().ToAddrLine->data, "2:5020/77");
+  EXPECT_EQ(panel().SubjectLine->data, "About it");
+  EXPECT_EQ(Focused(), panel().SubjectLine);
+  Key(kbUp);
+  panel().ToNameLine->data = "filefix";
+  panel().ToAddrLine->data.clear();
+  Key(kbEnter);
+  EXPECT_EQ(panel().ToAddrLine->data, "2:5020/1");
+  EXPECT_EQ(Focused(), panel().SubjectLine);
+  // Typing in the form never reaches the reader's own keys (d deletes there).
+  Key('d');
+  EXPECT_EQ(a.Total, 3);
+  Key(kbEsc);
+  EXPECT_FALSE(FormShownOn(panel()));
+  EXPECT_EQ(panel().State, kPanelShown);
+  EXPECT_EQ(panel().options & ofSelectable, 0);
+  EXPECT_EQ(reader()->Context.Header.Subject, "Msg 1");
+  EXPECT_EQ(panel().HeaderView->info.ToName, "All");
+}
+
+TEST_F(HeaderFormTest, SubjectEnterChoosesOwnAddressAndEditWritesTheBody) {
+  AreaItem& a = MakeArea("NETMAIL", kKindNetmail, 2);
+  OpenArea(&a);
+  ASSERT_NE(reader(), nullptr);
+  AreaContext& ctx = reader()->Context;
+  testing::PutFile(home / "reply.tpl", "@QUOTED Hello @TFNAME,\n@QUOTE\n");
+  ctx.Profile->Template = home / "reply.tpl";
+  Command(cmReply);
+  ASSERT_TRUE(FormShownOn(panel()));
+  home.driver->PushKey(kbEnter);  // the compose menu's first item: edit
+  Key(kbEnter);
+  EXPECT_EQ(ctx.OwnAkaIndex, 1);
+  EXPECT_EQ(ctx.Header.OwnAddrText, "2:5020/1042");
+  const std::string body = testing::GetFile(home / "velmora.msg");
+  EXPECT_NE(body.find(" Hello Sender,\n S1> Text of message 1\n"), std::string::npos) << "<" << body << ">" << AddrToStr(ctx.Header.OrigAddr) << ctx.Profile->Template;
+  EXPECT_NE(body.find(" * Origin: "), std::string::npos) << body;
+  EXPECT_NE(body.find("(2:5020/1042)\n"), std::string::npos) << body;
+  // Without an editor the reader is back on its message.
+  EXPECT_FALSE(FormShownOn(panel()));
+  EXPECT_EQ(reader()->Base->GetMsgNum(), 1);
+}
+
+TEST_F(HeaderFormTest, ReplyAreaThatCannotOpenChangesNothingAndEscGoesHome) {
+  AreaItem& home_area = MakeArea("HOME.ECHO", kKindEcho, 5);
+  AreaItem& other = MakeArea("OTHER.ECHO", kKindEcho, 2);
+  AreaItem& broken = testing::AddArea(GlobalSetup().Areas, "BROKEN", kBaseJam, home / "no/such/dir/base");
+  OpenArea(&home_area);
+  ASSERT_NE(reader(), nullptr);
+  Key(kbRight);
+  Key(kbRight);
+  ReaderWindow& r = *reader();
+  ASSERT_EQ(r.Base->GetMsgNum(), 3);
+  MsgBase* before = r.Base;
+  EXPECT_FALSE(OpenReplyArea(r, broken));
+  EXPECT_EQ(r.Base, before);
+  EXPECT_EQ(r.Context.Base.get(), before);
+  Key(kbRight);
+  EXPECT_EQ(r.Base->GetMsgNum(), 4);
+  Key(kbLeft);
+  // A reply placed in another area, cancelled in the form: back home at the lastread.
+  Command(cmReply);
+  ASSERT_TRUE(FormShownOn(panel()));
+  ASSERT_TRUE(OpenReplyArea(r, other));
+  r.Context.Area = &other;
+  Key(kbEsc);
+  EXPECT_EQ(r.Context.Area, &home_area);
+  EXPECT_EQ(r.Base->GetMsgNum(), 3);
+  EXPECT_EQ(r.Context.Header.Subject, "Msg 3");
+  EXPECT_EQ(r.title, "HOME.ECHO");
+}
+
+}  // namespace
+}  // namespace velmora
