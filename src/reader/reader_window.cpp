@@ -211,7 +211,7 @@ void ReaderWindow::Close(bool nextUnread) {
 
 void ReaderWindow::HandleEvent(TEvent& event) {
   // A composed message whose menu was left with Esc or "look": the next key asks again.
-  if (event.what == evKeyDown && Context.ComposedBack != 0 && HeaderPanel->State == kPanelComposedAskAgain) {
+  if (event.what == evKeyDown && Context.ComposedBack != 0 && HeaderPanel->State == kPanelComposedWaiting) {
     ClearEvent(event);
     HeaderPanel->State = 0;
     SaveComposedMsg(*this);

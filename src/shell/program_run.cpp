@@ -26,6 +26,7 @@
 #include "setup/tosser_import.h"
 #include "shell/area_hooks.h"
 #include "reader/reader_window.h"
+#include "writer/save/save_menu.h"
 #include "writer/window/editor_window.h"
 #include "shell/main_application.h"
 #include "shell/picker_dialogs.h"
@@ -162,6 +163,7 @@ void InstallRunServices() {
   InstallAreaHooks();
   InstallReader();
   InstallEditorWindow();
+  InstallSaving();
 }
 
 void RemoveRunServices() {

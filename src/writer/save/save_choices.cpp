@@ -1,20 +1,20 @@
 // The save menu's choices that change the composed message.
 #include "writer/save/save_choices.h"
 
-#include <array>
-#include <memory>
-
-#include "core/resid.h"
-#include "core/ui/resource.h"
+#include "core/fidoaddr.h"
+#include "core/textlines.h"
+#include "reader/header_form.h"
+#include "reader/load_current_msg.h"
 #include "reader/msg_attrs.h"
 #include "reader/msg_header_view.h"
 #include "reader/reader_window.h"
 #include "setup/area_list.h"
+#include "setup/setup_file.h"
 #include "shell/area_context.h"
-#include "tv/base/byteorder.h"
-#include "tv/dialog.h"
-#include "tv/program.h"
-#include "shell/commands.h"
+#include "writer/compose/compose_dialogs.h"
+#include "writer/compose/compose_start.h"
+#include "writer/compose/own_address.h"
+#include "writer/save/composed_save.h"
 
 namespace velmora {
 
@@ -22,14 +22,18 @@ namespace {
 
 constexpr size_t kTaglinePrefix = 4;   // "... "
 constexpr size_t kOriginPrefix = 10;   // " * Origin:"
-// Check boxes of dialog 22 that only netmail has: Dir, Hub, Imm.
-constexpr uint32_t kNetmailOnlyAttrs = kAttrDirect | kAttrHub | kAttrImmediate;
+constexpr uint8_t kLangTaglineTitle = 92, kLangOriginTitle = 104;
+
+void PutBody(AreaContext& ctx, const std::vector<std::string>& body) {
+  ctx.TextLines->FreeAll();
+  for (const std::string& line : body) ctx.TextLines->Insert(NewStr(line));
+}
 
 }  // namespace
 
 bool ReplaceTagline(std::vector<std::string>& body, const std::string& text) {
   for (auto it = body.rbegin(); it != body.rend(); ++it) {
-    if (it->compare(0, kTaglinePrefix, "... ") == 0 && it->size() >= kTaglinePrefix) {
+    if (it->compare(0, kTaglinePrefix, "... ") == 0) {
       *it = "... " + text;
       return true;
     }
@@ -39,7 +43,7 @@ bool ReplaceTagline(std::vector<std::string>& body, const std::string& text) {
 
 bool ReplaceOriginLine(std::vector<std::string>& body, const std::string& text, const std::string& address) {
   for (auto it = body.rbegin(); it != body.rend(); ++it) {
-    if (it->size() >= kOriginPrefix && it->compare(0, kOriginPrefix, " * Origin:") == 0) {
+    if (it->compare(0, kOriginPrefix, " * Origin:") == 0) {
       *it = " * Origin: " + text + " (" + address + ")";
       return true;
     }
@@ -48,39 +52,32 @@ bool ReplaceOriginLine(std::vector<std::string>& body, const std::string& text, 
 }
 
 void RunComposedAttributes(ReaderWindow& reader) {
-  if (TProgram::application == nullptr) return;
-  std::unique_ptr<TDialog> d(LoadDialogAs<TDialog>(dlgAttributes));
-  std::array<uint8_t, 4> record{};
-  if (d == nullptr || d->DataSize() != record.size()) return;
   MsgHeaderInfo& h = reader.Context.Header;
-  StoreLE32(record.data(), h.Attrs);
-  d->SetData(record.data());
-  if (TProgram::application->ExecView(d.get()) != cmOK) return;
-  d->GetData(record.data());
-  uint32_t word = LoadLE32(record.data());
-  if (reader.Context.Area->Kind != kKindNetmail) word = (word & ~kNetmailOnlyAttrs) | (h.Attrs & kNetmailOnlyAttrs);
-  h.Attrs = word;
-  h.AttrText = CutText(AttrSummary(word), kHeaderAttrMax);
+  if (!EditAttributes(h.Attrs, reader.Context.Area->Kind == kKindNetmail)) return;
+  h.AttrText = CutText(AttrSummary(h.Attrs), kHeaderAttrMax);
   if (reader.HeaderPanel != nullptr) reader.HeaderPanel->DrawView();
 }
 
-}  // namespace velmora
-
-namespace velmora {
-
-// The header form, the choice lists and the reopening of the home area belong to
-// composing; until they are part of the program these choices bring the menu back.
 void RunComposedHeaderForm(ReaderWindow& reader) {
-  if (TProgram::application != nullptr)
-    TProgram::application->PutEvent(TEvent::Command(evCommand, cmMsgComposed));
-  (void)reader;
+  const MsgHeaderInfo& h = reader.Context.Header;
+  const HeaderFormData data{h.FromName, AddrToStr(h.OrigAddr), h.ToName, AddrToStr(h.DestAddr), h.Subject};
+  ShowHeaderForm(reader, data, FormField::kToName);
+  reader.HeaderPanel->State = kPanelFormAgain;
 }
 
 void ChangeComposedEndLine(ReaderWindow& reader, bool origin) {
-  (void)reader;
-  (void)origin;
+  AreaContext& ctx = reader.Context;
+  const TCollection* list = origin ? GlobalSetup().Lists.Origins.get() : GlobalSetup().Lists.Taglines.get();
+  std::string chosen;
+  if (list == nullptr || !ChooseFromList(origin ? kLangOriginTitle : kLangTaglineTitle, *list, chosen)) return;
+  std::vector<std::string> body = ContextBody(ctx);
+  if (body.empty()) return;
+  const bool changed = origin ? ReplaceOriginLine(body, chosen, GetOwnAddress(ctx)) : ReplaceTagline(body, chosen);
+  if (!changed) return;
+  PutBody(ctx, body);
+  FinishTextLines(*ctx.TextLines);
+  reader.ShowLoaded();
+  reader.DrawView();
 }
-
-void ReturnToHomeArea(ReaderWindow& reader) { (void)reader; }
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 // The save menu's choices that change the composed message and come back to the menu:
-// the attributes, the header form, the tagline and the origin line; and the way back
-// to the area composing started in.
+// the attributes, the header form, the tagline and the origin line (through composing's
+// dialogs and form).
 #pragma once
 
 #include <string>
@@ -12,12 +12,11 @@ class ReaderWindow;
 
 // Dialog 22 on the composed message's attribute word (Dir, Hub and Imm only in netmail).
 void RunComposedAttributes(ReaderWindow& reader);
-// The header form on the composed message's fields; its Enter on Subject asks again.
+// The header form on the composed message's fields, the recipient focused; its Enter on
+// Subject stores them and brings the menu back.
 void RunComposedHeaderForm(ReaderWindow& reader);
 // The tagline (origin false) or the origin line chosen from the setup's lists.
 void ChangeComposedEndLine(ReaderWindow& reader, bool origin);
-// After the save or the abandon: the reader on the home area again.
-void ReturnToHomeArea(ReaderWindow& reader);
 
 // The body with its last "... " line (tagline) replaced by "... " + text; unchanged
 // without such a line. True when a line changed.

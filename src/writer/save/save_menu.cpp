@@ -8,8 +8,11 @@
 #include "core/ui/menus.h"
 #include "core/ui/resource.h"
 #include "nodelist/address_book.h"
+#include "reader/copy_one_msg.h"
+#include "reader/header_form.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
+#include "reader/msg_text_view.h"
 #include "reader/reader_window.h"
 #include "setup/setup_file.h"
 #include "setup/setup_items.h"
@@ -26,6 +29,8 @@
 #include "writer/save/composed_copies.h"
 #include "writer/window/editor_files.h"
 #include "writer/window/editor_texts.h"
+#include "writer/compose/compose_start.h"
+#include "writer/compose/editor_handover.h"
 #include "writer/compose/exchange_file.h"
 #include "writer/window/editor_tools.h"
 #include "writer/window/editor_window.h"
@@ -78,17 +83,6 @@ void AskAgain(ReaderWindow& reader) {
 bool IsEditSection(const std::string& section) {
   const std::string s = UpStr(section);
   return s == "@EDIT" || s == "@CHANGED";
-}
-
-// Back to the area composing started in, at the user's lastread message.
-void ReturnToLastRead(ReaderWindow& reader) {
-  AreaContext& ctx = reader.Context;
-  if (ctx.Area != ctx.HomeArea && ctx.HomeArea != nullptr) ReturnToHomeArea(reader);
-  MsgBase& base = *ctx.Base;
-  base.SeekMsg(base.ReadLastRead(LastReadKey(ctx.Area->BaseType)));
-  LoadCurrentMsg(ctx, LoadFlags{.markRead = true});
-  reader.ShowLoaded();
-  reader.DrawView();
 }
 
 void EnableMessageCommands() {
@@ -167,7 +161,32 @@ void Save(ReaderWindow& reader) {
     reader.DrawView();
     return;
   }
-  ReturnToLastRead(reader);
+  ReturnToHomeArea(reader);
+  reader.ShowLoaded();
+}
+
+// The compose menu's "save" of an edited message: the message as it stands in the base
+// (every control line, read raw) written over itself with a new MSGID.
+void SaveUnchanged(AreaContext& ctx, TWindow& window) {
+  auto* reader = dynamic_cast<ReaderWindow*>(&window);
+  SourceMsg src;
+  ReadSourceMsg(*ctx.Base, src);
+  const SaveReport r = RewriteComposed(ctx, src.Lines, true);
+  if (r.Outcome == SaveOutcome::kEditedMsgGone)
+    MessageBox(kEditedGoneText, mfError | mfOKButton);
+  else if (!r.Stored())
+    MessageBox(kSaveFailedText, {FormatArg(r.Code)}, mfError | mfOKButton);
+  else
+    ReportSignals(r, *ctx.Area);
+  if (reader == nullptr) return;
+  if (reader->HeaderPanel != nullptr) {
+    reader->HeaderPanel->State = kPanelShown;
+    reader->HeaderPanel->options &= ~ofSelectable;
+  }
+  LoadCurrentMsg(ctx, LoadFlags{});
+  reader->ShowLoaded();
+  if (reader->TextView != nullptr) reader->TextView->Select();
+  reader->DrawView();
 }
 
 void EditAgain(ReaderWindow& reader) {
@@ -203,19 +222,22 @@ void RememberRecipient(const AreaContext& ctx) {
   AddToAddressBook(name, ctx.Header.DestAddr);
 }
 
+void InstallSaving() { SetSaveUnchangedHook(&SaveUnchanged); }
+
 void SaveComposedMsg(ReaderWindow& reader) {
   const uint16_t choice = RunSaveMenu(reader);
   if (reader.HeaderPanel != nullptr)
-    reader.HeaderPanel->State = (choice == 0 || choice == kChoiceLook) ? kPanelComposedAskAgain : 0;
+    reader.HeaderPanel->State = (choice == 0 || choice == kChoiceLook) ? kPanelComposedWaiting : 0;
   switch (choice) {
     case kChoiceSave: Save(reader); return;
     case kChoiceAbandon:
       reader.Context.ComposedBack = 0;
-      ReturnToLastRead(reader);
+      ReturnToHomeArea(reader);
+      reader.ShowLoaded();
       return;
     case kChoiceEditAgain: EditAgain(reader); return;
     case kChoiceAttributes: RunComposedAttributes(reader); AskAgain(reader); return;
-    case kChoiceHeader: RunComposedHeaderForm(reader); return;
+    case kChoiceHeader: RunComposedHeaderForm(reader); return;  // its Enter asks again
     case kChoiceTagline: ChangeComposedEndLine(reader, false); AskAgain(reader); return;
     case kChoiceOrigin: ChangeComposedEndLine(reader, true); AskAgain(reader); return;
     default: return;

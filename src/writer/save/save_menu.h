@@ -14,10 +14,8 @@ struct CopyRequests;
 class ReaderWindow;
 
 void SaveComposedMsg(ReaderWindow& reader);
-
-// The header panel's state after the menu was left with Esc or "look": the reader's next
-// key brings it back.
-inline constexpr uint8_t kPanelComposedAskAgain = 5;
+// Makes the save of an unchanged edited message the compose menu's "save" (at start).
+void InstallSaving();
 
 // Keeps the recipient of a saved netmail in the address book, unless it is a robot.
 void RememberRecipient(const AreaContext& ctx);
