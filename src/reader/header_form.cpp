@@ -24,15 +24,17 @@ namespace velmora {
 
 namespace {
 
+// The address lines are one column wider than the names' 17 so that a point address of
+// 17 characters shows whole (the line's first column is a blank); longer ones scroll.
 struct FieldPlace {
   int col, row, width;
   size_t max;
 };
 constexpr std::array<FieldPlace, 5> kPlaces = {{
     {7, 1, 33, kFormNameMax},
-    {44, 1, 17, kFormAddrMax},
+    {44, 1, 18, kFormAddrMax},
     {7, 2, 33, kFormNameMax},
-    {44, 2, 17, kFormAddrMax},
+    {44, 2, 18, kFormAddrMax},
     {7, 3, 70, kFormSubjectMax},
 }};
 
@@ -118,11 +120,11 @@ bool CompleteFromNodelist(MsgHeaderPanel& p, const std::string& toName) {
   bool found = false;
   const char first = UpCaseChar(toName.front());
   if (first >= 'A' && first <= 'Z') {
-    found = nl->FindByName(toName, true);
+    found = nl->FindByName(toName, true) && nl->ReadRecord();
     if (found) SetText(p.ToAddrLine, AddrToStr(nl->Addr));
   } else {
     FidoAddr a{};
-    if (StrToAddr(toName, p.Context.Header.OrigAddr, a) && nl->FindByAddress(a) && nl->ReadNodeLine()) {
+    if (ParseFullAddress(toName, p.Context.Header.OrigAddr, a) && nl->FindByAddress(a) && nl->ReadNodeLine()) {
       found = true;
       SetText(p.ToNameLine, nl->SysopName);
       SetText(p.ToAddrLine, AddrToStr(nl->Addr));
@@ -229,7 +231,7 @@ void FinishFormFields(MsgHeaderPanel& p) {
   if (ctx.Header.Kind != kKindNetmail || akas == nullptr || akas->Count() == 0) return;
   if (Text(p.FromAddrLine) != ctx.Header.OwnAddrText) return;
   FidoAddr dest = ctx.Header.DestAddr;
-  if (StrToAddr(Text(p.ToAddrLine), ctx.Header.OrigAddr, dest)) ctx.Header.DestAddr = dest;
+  if (ParseFullAddress(Text(p.ToAddrLine), ctx.Header.OrigAddr, dest)) ctx.Header.DestAddr = dest;
   const int32_t choice = BestOwnAka(*akas, AddrToStr(ctx.Header.DestAddr), ctx.OwnAkaIndex);
   ctx.OwnAkaIndex = static_cast<uint16_t>(choice);
   ctx.Header.OwnAddrText = OwnAddressText(ItemAt<AkaRecord>(*akas, choice).Address);

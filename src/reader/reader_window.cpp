@@ -26,6 +26,7 @@
 #include "tv/menu.h"
 #include "tv/program.h"
 #include "writer/compose/compose_start.h"
+#include "writer/compose/tool_runner.h"
 #include "writer/save/save_menu.h"
 
 namespace velmora {
@@ -219,7 +220,8 @@ void ReaderWindow::HandleEvent(TEvent& event) {
   }
   // While the header form is shown its lines take the keys.
   const bool form = FormShownOn(*HeaderPanel);
-  if (event.what == evKeyDown && !closing_ && !form && HandleKey(event.keyDown.keyCode)) {
+  if (event.what == evKeyDown && !closing_ && !form &&
+      (HandleKey(event.keyDown.keyCode) || RunReaderTool(*this, event.keyDown.keyCode))) {
     ClearEvent(event);
     return;
   }

@@ -21,6 +21,7 @@
 #include "writer/compose/body_builder.h"
 #include "writer/compose/compose_dialogs.h"
 #include "writer/compose/compose_start.h"
+#include "writer/compose/own_address.h"
 #include "writer/compose/editor_handover.h"
 #include "writer/compose/tool_runner.h"
 
@@ -44,10 +45,10 @@ void StoreForm(AreaContext& ctx, HeaderFormData data) {
   MsgHeaderInfo& h = ctx.Header;
   h.FromName = data.FromName;
   FidoAddr a = h.OrigAddr;
-  if (StrToAddr(data.FromAddr, h.OrigAddr, a)) h.OrigAddr = a;
+  if (ParseFullAddress(data.FromAddr, h.OrigAddr, a)) h.OrigAddr = a;
   h.ToName = data.ToName;
   a = h.DestAddr;
-  if (StrToAddr(data.ToAddr, h.OrigAddr, a)) h.DestAddr = a;
+  if (ParseFullAddress(data.ToAddr, h.OrigAddr, a)) h.DestAddr = a;
   h.Subject = data.Subject;
 }
 

@@ -71,7 +71,7 @@ void Prepare(ReaderWindow& reader, uint16_t command) {
   ctx.GateReplyAddr.clear();
   if (command == cmNewMsg) {
     FidoAddr own{};
-    if (StrToAddr(h.OwnAddrText, FidoAddr{}, own)) h.OrigAddr = own;
+    if (ParseFullAddress(h.OwnAddrText, FidoAddr{}, own)) h.OrigAddr = own;
   }
 }
 

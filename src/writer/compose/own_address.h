@@ -15,8 +15,14 @@
 namespace velmora {
 
 struct AreaContext;
+struct FidoAddr;
 class TCollection;
 class TMenu;
+
+// Parses an address the user typed or an own address, against def. Unlike the general
+// parser, which takes a point of more than four digits as 0, a point up to 65535 is kept
+// whole ("2:5020/1042.12345"), so that a point's own address is never made wrong.
+[[nodiscard]] bool ParseFullAddress(std::string_view text, const FidoAddr& def, FidoAddr& out);
 
 // The 4D part of an own-address entry: the text before a "@domain" and blanks trimmed.
 std::string OwnAddressText(std::string_view entry);

@@ -3,7 +3,12 @@
 
 #include <utility>
 
+#include "core/textlines.h"
 #include "core/ui/runcommand.h"
+#include "reader/reader_window.h"
+#include "tv/base/cp866.h"
+#include "tv/base/keylayout.h"
+#include "tv/program.h"
 #include "platform/paths.h"
 #include "setup/setup_file.h"
 #include "setup/setup_items.h"
@@ -75,6 +80,48 @@ void RunEditTools(AreaContext& ctx, uint32_t flag) {
 
 MacroPlaybackStarter SetMacroPlaybackStarter(MacroPlaybackStarter starter) {
   return std::exchange(Starter(), std::move(starter));
+}
+
+}  // namespace velmora
+
+namespace velmora {
+
+namespace {
+
+const KeyMacro* ReaderToolFor(uint16_t key) {
+  const TCollection* macros = GlobalSetup().Lists.KeyMacros.get();
+  if (macros == nullptr) return nullptr;
+  const uint16_t latin = KeyToLatin(key);
+  for (int32_t i = 0; i < macros->Count(); ++i) {
+    const auto* m = static_cast<const KeyMacro*>(macros->At(i));
+    if (m->Key == latin && (!m->Keys || m->Keys->Count() == 0) && (m->Flags & kMacroReader) != 0) return m;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool RunReaderTool(ReaderWindow& reader, uint16_t key) {
+  const KeyMacro* tool = key != 0 ? ReaderToolFor(key) : nullptr;
+  if (tool == nullptr) return false;
+  AreaContext& ctx = reader.Context;
+  const std::string command = ToolCommandText(tool->Name);
+  const bool withFile = UpStr(command).find("@FILE") != std::string::npos;
+  bool written = false;
+  if (withFile && ctx.TextLines) written = WriteExchangeFile(*ctx.TextLines);
+  RunToolCommand(&ctx, command, withFile ? ExchangeFileName() : std::string());
+  if ((tool->Flags & kMacroReloadFile) != 0 && written && ctx.TextLines) {
+    TextLineCollection back(50, 50);
+    if (ReadExchangeFile(ExchangeFileName(), back)) {
+      ctx.TextLines->FreeAll();
+      for (int32_t i = 0; i < back.Count(); ++i) ctx.TextLines->Insert(NewStr(back.Line(i)));
+      reader.ShowLoaded();
+    }
+  } else {
+    reader.Recount();
+  }
+  if (TProgram::application != nullptr) TProgram::application->Redraw();
+  return true;
 }
 
 }  // namespace velmora

@@ -46,4 +46,12 @@ void RunEditTools(AreaContext& ctx, uint32_t flag);
 using MacroPlaybackStarter = std::function<void(const LongIntList* keys)>;
 MacroPlaybackStarter SetMacroPlaybackStarter(MacroPlaybackStarter starter);
 
+class ReaderWindow;
+
+// A key bound to a reader tool (the first KeyMacros entry with the key, no recorded keys
+// and flag 04h): the shown text goes to the exchange file when the line names "@FILE",
+// the tool runs through RunToolCommand; with flag 40h the text is read back from the
+// file, otherwise the area is read again. False when no reader tool has the key.
+bool RunReaderTool(ReaderWindow& reader, uint16_t key);
+
 }  // namespace velmora

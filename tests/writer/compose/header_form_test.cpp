@@ -160,3 +160,49 @@ TEST_F(HeaderFormTest, ReplyAreaThatCannotOpenChangesNothingAndEscGoesHome) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A point's own address is never cut: the origin line carries all of it.
+TEST_F(HeaderFormTest, PointAddressReachesTheOriginLine) {
+  testing::SetAkas({"2:5020/1042.12345@fidonet"});
+  AreaItem& a = MakeArea("ECHO", kKindEcho, 1);
+  OpenArea(&a);
+  ASSERT_NE(reader(), nullptr);
+  Command(cmReply);
+  ASSERT_TRUE(FormShownOn(panel()));
+  EXPECT_EQ(panel().FromAddrLine->data, "2:5020/1042.12345");
+  home.driver->PushKey(kbEnter);
+  Key(kbEnter);
+  const std::string body = testing::GetFile(home / "velmora.msg");
+  EXPECT_NE(body.find(" * Origin: no origin (2:5020/1042.12345)\n"), std::string::npos) << body;
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A reader tool with "@FILE" gets the shown text and, with flag 40h, its output is shown.
+TEST_F(HeaderFormTest, ReaderToolGetsTheTextAndItsOutputIsShown) {
+  AreaItem& a = MakeArea("ECHO", kKindEcho, 1);
+  OpenArea(&a);
+  ASSERT_NE(reader(), nullptr);
+  constexpr uint16_t kF3 = 0x3D00;
+  const std::string copy = home / "shown.txt";
+  auto& macros = GlobalSetup().Lists.KeyMacros;
+  // The first "@FILE" is the file; the tool writes its answer over it.
+  macros->Insert(new KeyMacro("cp @FILE " + copy + " && echo @OSUBJECT > " + home / "velmora.msg", kF3,
+                              kMacroReader | kMacroReloadFile, nullptr));
+  reader()->Context.Header.Subject = "it's $(x)";
+  Key(kF3);
+  EXPECT_EQ(testing::GetFile(copy), "Text of message 1\n");
+  ASSERT_EQ(reader()->Context.TextLines->Count(), 1);
+  EXPECT_EQ(reader()->Context.TextLines->Line(0), "it's $(x)");
+  macros->FreeAll();
+}
+
+}  // namespace
+}  // namespace velmora
