@@ -183,7 +183,9 @@ void ReadSourceMsg(MsgBase& base, SourceMsg& msg) {
 }
 
 std::string CopyOriginLine(std::string_view line, std::string_view address) {
-  const std::string tail = "(" + std::string(address) + ")";
+  std::string tail(1, '(');
+  tail.append(address);
+  tail += ')';
   const size_t paren = line.rfind('(');
   std::string head(paren == std::string_view::npos ? line : line.substr(0, paren));
   if (paren == std::string_view::npos) head += ' ';
