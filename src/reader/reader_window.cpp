@@ -19,6 +19,7 @@
 #include "setup/startup.h"
 #include "shell/area_context.h"
 #include "shell/area_open.h"
+#include "shell/area_window.h"
 #include "shell/commands.h"
 #include "shell/shell_state.h"
 #include "tv/desktop.h"
@@ -42,14 +43,6 @@ constexpr uint16_t kbCtrlH = 0x2308;
 // The end-of-area menu: its texts and the choices it hands back.
 constexpr uint8_t kLangEndLeave = 170, kLangEndStay = 171, kLangEndNextArea = 172;
 constexpr uint16_t kEndLeave = 0xF101, kEndStay = 0xF103, kEndNextArea = 0xF102;
-
-// The commands of the area window, off while a reader has the focus.
-TCommandSet AreaWindowCommands() {
-  TCommandSet set;
-  for (uint16_t c = 120; c <= 125; ++c) set += c;
-  for (uint16_t c : {130, 143, 144, 145, 152, 153}) set += c;
-  return set;
-}
 
 TRect ViewerBounds() {
   const StoredRect& r = GlobalSetup().Record.ViewerPos;

@@ -12,6 +12,7 @@
 #include "shell/commands.h"
 #include "tv/drawbuffer.h"
 #include "tv/keys.h"
+#include "tv/menuview.h"
 #include "tv/msgbox.h"
 #include "tv/program.h"
 
@@ -343,8 +344,15 @@ bool AreaListView::HandleAreaCommand(TEvent& event) {
       if (event.message.infoPtr != nullptr)
         *static_cast<std::string*>(event.message.infoPtr) = GetLangStr(lngAreaWindowTitle);
       break;
+    case cmMarkAreas: MarkByMask(true); break;
+    case cmUnmarkAreas: MarkByMask(false); break;
     case cmInvertMarks: InvertMarks(); break;
     case cmNextUnreadArea: NextUnreadArea(); break;
+    case cmPackArea: PackArea(); break;
+    case cmAreaMemberGroup: AssignMemberGroup(); break;
+    case cmPanelGroups: ChooseGroups(); break;
+    case cmPanelSort: ChooseSortMode(); break;
+    case cmQuickAreaMenu: QuickAreaMenu(); break;
     default: return false;
   }
   ClearEvent(event);
@@ -358,6 +366,14 @@ bool AreaListView::HandleAreaKey(TEvent& event) {
     if (!Items.Empty()) OpenFocused(event);
     return true;
   }
+  if (key == kbCtrlIns) {
+    if (!Items.Empty()) CopyTags();
+    return true;
+  }
+  if (key == kbAlt0 && (mods & kbShift) && (mods & kbAltShift)) {
+    QuickAreaMenu();
+    return true;
+  }
   if (key >= kbAlt1 && key <= kbAlt9) {
     const int n = ((key - kbAlt1) >> 8) + 1;
     const bool store = (mods & kbCtrlShift) && (mods & kbShift);
@@ -368,6 +384,7 @@ bool AreaListView::HandleAreaKey(TEvent& event) {
     case kbCtrlLeft: RotateGroups(false); return true;
     case kbCtrlRight: RotateGroups(true); return true;
     case kbIns: ToggleMark(); return true;
+    case kbLoneAlt: ToggleTypeAhead(); return true;
     case kbDel:
       if (!Items.Empty()) DeleteAreas();
       return true;
@@ -395,6 +412,11 @@ void AreaListView::HandleEvent(TEvent& event) {
     const uint16_t key = event.keyDown.keyCode;
     if (key == kbUp) MovingUp = true;
     if (key == kbDown) MovingUp = false;
+  }
+  if (event.what == evMouseDown && !event.mouse.doubleClick) {
+    TView::HandleEvent(event);  // a click selects the list
+    if (event.what == evMouseDown) MouseMark(event);
+    return;
   }
   const int before = focused;
   TListViewer::HandleEvent(event);

@@ -51,6 +51,17 @@ class AreaListView : public TListViewer {
   // stays listed. Areas of the tosser's configuration stay with their counters at 0.
   void DeleteAreas();
 
+  // The commands of area_list_commands.cpp.
+  void CopyTags();
+  void MarkByMask(bool mark);
+  void AssignMemberGroup();
+  void ChooseGroups();
+  void ChooseSortMode();
+  void QuickAreaMenu();
+  void PackArea();
+  void ToggleTypeAhead();
+  void MouseMark(TEvent& event);
+
   std::string TypedText;
   uint8_t CursorColumn = 0;
   bool NumberTyped = false;
@@ -73,6 +84,7 @@ class AreaListView : public TListViewer {
   void StoreQuickArea(int n);
   bool TypeAhead(char c);
   int FindTypedRow() const;
+  int RowAt(TPoint local) const;
   void DrawRow(TDrawBuffer& b, int x, int row, uint8_t color);
   uint8_t RowColor(int row, bool active) const;
 

@@ -11,6 +11,7 @@
 #include "shell/area_open.h"
 #include "shell/area_scan.h"
 #include "shell/commands.h"
+#include "shell/main_application.h"
 #include "tv/keys.h"
 #include "tv/program.h"
 
@@ -197,12 +198,17 @@ void AreaWindow::TogglePanels() {
 
 void AreaWindow::MoveDivider(int delta) {
   if (!RightShown()) return;
-  const int column = std::clamp(DividerColumn() + delta, 2, std::max(2, size.x - 4));
+  PlaceDivider(DividerColumn() + delta);
+  GlobalSetup().Record.PlaceCenter = Divider;
+}
+
+// Puts the divider at the column (kept within 2 and width - 4) and lays the panels out.
+void AreaWindow::PlaceDivider(int wanted) {
+  const int column = std::clamp(wanted, 2, std::max(2, size.x - 4));
   Divider = static_cast<uint8_t>(std::lround(column * static_cast<double>(kDividerScale) /
                                              std::max(size.x - 1, 1)));
   while (DividerColumn() != column && Divider > 0 && DividerColumn() > column) --Divider;
   while (DividerColumn() != column && Divider < kDividerScale && DividerColumn() < column) ++Divider;
-  GlobalSetup().Record.PlaceCenter = Divider;
   Layout();
   DrawView();
 }
@@ -215,6 +221,8 @@ void AreaWindow::Scan() {
     options.wantPersonal = ShowsPersonal(GlobalSetup().LeftPanel) ||
                            (RightShown() && ShowsPersonal(GlobalSetup().RightPanel));
     options.desktop = TProgram::deskTop;
+    options.poll = scanPoll;
+    MacroPause noMacros;  // no macro key plays into the scan
     ScanAreas(options);
   }
   RebuildBothPanels();
@@ -232,6 +240,7 @@ void AreaWindow::HandleEvent(TEvent& event) {
     MoveDivider(event.keyDown.keyCode == kbAltLeft ? -1 : 1);
     return ClearEvent(event);
   }
+  if (HandleSetupCommand(event)) return;
   if (event.what == evCommand) {
     switch (event.message.command) {
       case cmScanAreas: Scan(); return ClearEvent(event);

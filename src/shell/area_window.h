@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "shell/area_list_view.h"
 #include "shell/area_window_views.h"
@@ -24,6 +25,9 @@ inline constexpr uint32_t kInterfaceNoStatusRows = 0x100;
 inline constexpr uint32_t kInterfaceKeepPanelPos = 0x200;
 // The divider's scale: its column is Round((width - 1) * Divider / 80).
 inline constexpr int kDividerScale = 80;
+
+// The commands of the area window: on while it has the focus, off while a reader has it.
+TCommandSet AreaWindowCommands();
 
 class AreaWindow : public TWindow {
  public:
@@ -44,6 +48,8 @@ class AreaWindow : public TWindow {
   // The divider's column for the current width.
   int DividerColumn() const;
   bool RightShown() const;
+  // The look at input of the start-up scan; empty: the driver's, never waiting.
+  std::function<bool(TEvent& event)> scanPoll;
 
   uint8_t Divider;
   AreaDividerView* GroupBar = nullptr;
@@ -61,6 +67,12 @@ class AreaWindow : public TWindow {
  private:
   void MakePanel(int panelNo);
   void MoveDivider(int delta);
+  void PlaceDivider(int column);
+  // The setup commands (area_window_setup.cpp): columns, colour groups, sort groups, the
+  // commands enabled on receiving the focus, the divider dragged with the mouse.
+  bool HandleSetupCommand(TEvent& event);
+  void SetupColumns();
+  bool DragDivider(TEvent& event);
   void Recount(TEvent& event);
   PanelRules Rules() const;
   void LayoutPanel(int panelNo, int x0, int x1);

@@ -3,6 +3,7 @@
 
 #include "setup/setup_file.h"
 #include "shell/area_list_view.h"
+#include "shell/area_open.h"
 #include "shell/area_panel.h"
 #include "tv/drawbuffer.h"
 #include "tv/program.h"
@@ -110,7 +111,7 @@ void AreaPanelView::Draw() {
 
 void AreaPanelView::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
-  if (event.what != evMouseDown || texts_.groupLetters.empty()) return;
+  if (event.what != evMouseDown || texts_.groupLetters.empty() || RunAreas().Count() == 0) return;
   const TPoint p = MakeLocal(event.mouse.where);
   const bool spaced = size.x >= 2 * static_cast<int>(texts_.groupLetters.size()) + 1;
   const int pos = p.x - 1;

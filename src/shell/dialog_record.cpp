@@ -33,7 +33,7 @@ uint16_t DialogRecord::Run(int dialog) {
   std::copy(bytes_.begin(), bytes_.end(), rec.begin());
   d->SetData(rec.data());
   uint16_t result = TProgram::deskTop->ExecView(d.get());
-  if (result == cmOK) {
+  if (result != cmCancel) {
     d->GetData(rec.data());
     std::copy(rec.begin(), rec.begin() + static_cast<std::ptrdiff_t>(bytes_.size()), bytes_.begin());
   }

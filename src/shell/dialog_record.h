@@ -20,7 +20,8 @@ class DialogRecord {
   DialogRecord& PutString(const std::string& text, size_t width);
 
   // Loads stored dialog n, gives it the record, runs it on the desktop and reads the
-  // record back when it ends with cmOK. The command that ended it (cmCancel when the
+  // record back when it ends with anything but cmCancel (the caller decides whether
+  // that command stores). The command that ended it (cmCancel when the
   // dialog file holds nothing).
   uint16_t Run(int dialog);
 

@@ -15,6 +15,7 @@
 #include "shell/commands.h"
 #include "shell/desktop_views.h"
 #include "shell/dialog_record.h"
+#include "shell/list_setup_dispatch.h"
 #include "shell/main_application.h"
 #include "shell/palette_files.h"
 #include "shell/shell_state.h"
@@ -103,7 +104,7 @@ bool MainApplication::HandleAppCommand(uint16_t command, TEvent& event) {
     case cmWindowList: RunWindowList(); return true;
     case cmSoundSetup: RunSoundSetup(); return true;
     case cmFlagFileSetup: RunFlagFileSetup(); return true;
-    default: return false;
+    default: return HandleListSetupCommand(*this, command);
   }
 }
 

@@ -150,16 +150,35 @@ void MainApplication::StartPlayback(const LongIntList* keys) {
 }
 
 void MainApplication::PlayNextKey(TEvent& event) {
-  if (playing_ == nullptr || macroPos_ >= playing_->Count()) {
-    macroState_ = MacroState::kIdle;
-    playing_ = nullptr;
-    if (playbackLocked_ && deskTop != nullptr) {
-      playbackLocked_ = false;
-      deskTop->Unlock();
-    }
-    return;
-  }
+  if (playing_ == nullptr || macroPos_ >= playing_->Count()) return StopPlayback();
   event = TEvent::Key(static_cast<uint16_t>(playing_->Value(macroPos_++)));
+}
+
+bool MainApplication::IsPlaying(const LongIntList* keys) const {
+  // A playback held by PauseMacros still counts: its keys must not go away under it.
+  return keys != nullptr && playing_ == keys;
+}
+
+void MainApplication::StopPlayback() {
+  if (macroState_ == MacroState::kPlaying) macroState_ = MacroState::kIdle;
+  playing_ = nullptr;
+  macroPos_ = 0;
+  if (playbackLocked_ && deskTop != nullptr) {
+    playbackLocked_ = false;
+    deskTop->Unlock();
+  }
+}
+
+MacroState MainApplication::PauseMacros() {
+  const MacroState saved = macroState_;
+  macroState_ = MacroState::kIdle;
+  return saved;
+}
+
+void MainApplication::ResumeMacros(MacroState saved) {
+  // A playback that ended meanwhile (its macro was deleted) is not resumed.
+  if (saved == MacroState::kPlaying && playing_ == nullptr) return;
+  macroState_ = saved;
 }
 
 void MainApplication::RunUserTool(int index) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/dialogs/key_macro_dialogs.h"
 #include "setup/setup_items.h"
 #include "tv/application.h"
 #include "tv/menubar.h"
@@ -50,7 +51,8 @@ bool BindingApplies(int32_t flags, uint16_t helpCtx);
 
 enum class MacroState : uint8_t { kIdle = 0, kRecording = 1, kPlaying = 2 };
 
-class MainApplication : public TApplication {
+// The application is also what the key-macro dialogs ask about the macro being played.
+class MainApplication : public TApplication, public MacroPlayback {
  public:
   explicit MainApplication(std::unique_ptr<TDriver> driver);
   ~MainApplication() override;
@@ -82,6 +84,14 @@ class MainApplication : public TApplication {
 
   // Puts the setup's application palette (GlobalSetup().AppPalette) in force.
   void ApplyAppPalette();
+
+  // MacroPlayback: a macro whose keys are edited or freed stops playing first.
+  bool IsPlaying(const LongIntList* keys) const override;
+  void StopPlayback() override;
+  // A nested run that must play no macro keys (the start-up scan) sets the macro state
+  // to idle and puts the returned state back afterwards (MacroPause does both).
+  MacroState PauseMacros();
+  void ResumeMacros(MacroState saved);
 
   // State, for the parts that ask and for tests.
   MacroState macroState() const { return macroState_; }
@@ -155,6 +165,23 @@ class MainApplication : public TApplication {
   int idleWaits_ = 0;
   bool shutDown_ = false;
   std::vector<std::string> startReports_;
+};
+
+// Holds the application's macros idle for its lifetime (nothing without an application).
+class MacroPause {
+ public:
+  MacroPause() : app_(MainApplication::Instance()) {
+    if (app_ != nullptr) saved_ = app_->PauseMacros();
+  }
+  ~MacroPause() {
+    if (app_ != nullptr) app_->ResumeMacros(saved_);
+  }
+  MacroPause(const MacroPause&) = delete;
+  MacroPause& operator=(const MacroPause&) = delete;
+
+ private:
+  MainApplication* app_;
+  MacroState saved_ = MacroState::kIdle;
 };
 
 }  // namespace velmora

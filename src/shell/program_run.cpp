@@ -25,6 +25,7 @@
 #include "setup/startup_config.h"
 #include "setup/tosser_import.h"
 #include "shell/area_hooks.h"
+#include "shell/list_setup_dispatch.h"
 #include "reader/reader_window.h"
 #include "writer/save/save_menu.h"
 #include "writer/window/editor_window.h"
@@ -161,6 +162,7 @@ void InstallRunServices() {
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
   Hooks().tosserPathPrompt = &AskTosserPath;
   InstallAreaHooks();
+  InstallListSetupHooks();
   InstallReader();
   InstallEditorWindow();
   InstallSaving();

@@ -49,6 +49,14 @@ int Finish(const TmuxPane& pane) {
   return std::stoi("0" + testing::ReadFile(pane.Dir() + "/rc"));
 }
 
+// A first run (no tosser configuration ever imported) shows the groups dialog; Esc
+// closes it, keeping group 0 as it is.
+void CloseFirstRunGroups(const TmuxPane& pane) {
+  ASSERT_TRUE(pane.WaitFor("User name")) << pane.Capture();
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitGone("User name")) << pane.Capture();
+}
+
 std::string Row(const TmuxPane& pane, int y) {
   std::istringstream lines(pane.Capture());
   std::string line;
@@ -68,6 +76,7 @@ TEST(ApplicationE2E, DesktopClockMenusAboutAndQuit) {
   ASSERT_TRUE(pane.WaitFor("Enter FastEcho Path")) << pane.Capture();
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone("Enter FastEcho Path")) << pane.Capture();
+  CloseFirstRunGroups(pane);
   ASSERT_TRUE(pane.WaitFor("F10 Menu")) << pane.Capture();
   // The clock at the top right, and its seconds move.
   const std::string top = Row(pane, 0);
@@ -117,6 +126,7 @@ TEST(ApplicationE2E, TheIdleProgramWaitsInPoll) {
   TmuxPane pane(80, 25);
   ASSERT_TRUE(pane.WaitFor("P>"));
   Start(pane, home, "-NOFE");  // no tosser import, so no question at start
+  CloseFirstRunGroups(pane);
   ASSERT_TRUE(pane.WaitFor("F10 Menu")) << pane.Capture();
   const std::string pid = testing::ReadFile(pane.Dir() + "/pid");
   const std::string proc = "/proc/" + pid.substr(0, pid.find('\n'));
@@ -155,6 +165,7 @@ TEST(ApplicationE2E, AChangeInTheInterfaceDialogAsksBeforeQuittingAndIsInTheSetu
   TmuxPane pane(80, 25);
   ASSERT_TRUE(pane.WaitFor("P>"));
   Start(pane, home, "-NOFE");  // no tosser import, so no question at start
+  CloseFirstRunGroups(pane);
   ASSERT_TRUE(pane.WaitFor("F10 Menu")) << pane.Capture();
   // Options, Interface; then to the Confirmation check box and set "Confirm quit".
   pane.Keys("F10");
@@ -194,6 +205,7 @@ TEST(ApplicationE2E, ThePaletteIsSavedToAndLoadedFromTheColoursDirectory) {
   TmuxPane pane(80, 25);
   ASSERT_TRUE(pane.WaitFor("P>"));
   Start(pane, home, "-NOFE");  // no tosser import, so no question at start
+  CloseFirstRunGroups(pane);
   ASSERT_TRUE(pane.WaitFor("F10 Menu")) << pane.Capture();
   pane.Keys("F10");
   pane.Keys("Enter");

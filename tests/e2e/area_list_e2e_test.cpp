@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/demo_home_testutil.h"
 #include "interop/crashmail_testutil.h"
 #include "interop/pkt_testutil.h"
 #include "platform/temp_dir_testutil.h"
@@ -24,25 +25,8 @@ namespace {
 using testing::Quote;
 using testing::TmuxPane;
 
-struct Counts {
-  int total = 0;
-  int unread = 0;
-};
-
-// Runs the generator into `home` and reads the "TAG TOTAL UNREAD" lines it prints.
-std::map<std::string, Counts> MakeDemoHome(const std::string& home) {
-  std::map<std::string, Counts> counts;
-  const std::string cmd = std::string(VELMORA_BUILD_DIR) + "/tools/velmora_demo_home " +
-                          Quote(home) + " " + Quote(VELMORA_BUILD_DIR) + " " +
-                          Quote(VELMORA_SHARED_DIR);
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return counts;
-  char tag[128];
-  Counts c;
-  while (std::fscanf(p, "%127s %d %d", tag, &c.total, &c.unread) == 3) counts[tag] = c;
-  ::pclose(p);
-  return counts;
-}
+using Counts = testing::DemoCounts;
+using testing::MakeDemoHome;
 
 constexpr std::string_view kBar = "\xE2\x94\x82";  // the column separator in UTF-8
 
@@ -81,11 +65,7 @@ bool ShowsRow(const TmuxPane& pane, const std::string& tag, const Counts& c) {
   return false;
 }
 
-void Start(const TmuxPane& pane, const std::string& home) {
-  pane.Literal("VELMORA=" + Quote(home) + " ASAN_OPTIONS=detect_leaks=0 " + VELMORA_BUILD_DIR +
-               "/velmora -NOFE; echo RUN\"\"-ENDED");
-  pane.Keys("Enter");
-}
+void Start(const TmuxPane& pane, const std::string& home) { testing::StartOnHome(pane, home); }
 
 pkt::PktMessage Echo(int i) {
   pkt::PktMessage m;
@@ -164,6 +144,80 @@ TEST(AreaListE2E, CountsKeysNewMailAndARestart) {
   Start(pane, home);
   counts["DEMO.ASCII"] = {31, 31};
   for (const auto& [tag, c] : counts) EXPECT_TRUE(ShowsRow(pane, tag, c)) << tag << "\n" << pane.Capture();
+  pane.Keys("M-x");
+  EXPECT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+}
+
+// Reading in an area lowers its unread count: the reader opens on the first unread
+// message, the user reads it and the next one, and the list shows two fewer unread.
+TEST(AreaListE2E, ReadingTwoMessagesLowersTheUnreadCountByTwo) {
+  ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "tmux is needed";
+  testing::TempDir scratch;
+  const std::string home = scratch / "home";
+  std::map<std::string, Counts> counts = MakeDemoHome(home);
+  const Counts before = counts["DEMO.ASCII"];
+  ASSERT_EQ(before.unread, before.total);  // nothing read yet: the reader starts at 1
+  TmuxPane pane(100, 30);
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  Start(pane, home);
+  ASSERT_TRUE(ShowsRow(pane, "DEMO.ASCII", before)) << pane.Capture();
+  pane.Literal("as");
+  const std::string of = " of " + std::to_string(before.total);
+  ASSERT_TRUE(pane.WaitFor("Demo echo in ASCII (" + std::to_string(before.unread) + of + ")"))
+      << pane.Capture();
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("1" + of + " ")) << pane.Capture();
+  pane.Keys("Right");
+  ASSERT_TRUE(pane.WaitFor("2" + of + " ")) << pane.Capture();
+  pane.Keys("Escape");
+  EXPECT_TRUE(ShowsRow(pane, "DEMO.ASCII", {before.total, before.unread - 2})) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor("Demo echo in ASCII (" + std::to_string(before.unread - 2) + of + ")"))
+      << pane.Capture();
+  pane.Keys("M-x");
+  EXPECT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+}
+
+// Marking by mask from the Areas menu, then Del: the two marked areas of the user's own
+// definitions go with their base files, the others stay, and a restart lists them no more.
+TEST(AreaListE2E, MarkedByMaskAndDeletedAreasGoWithTheirFiles) {
+  ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "tmux is needed";
+  testing::TempDir scratch;
+  const std::string home = scratch / "home";
+  std::map<std::string, Counts> counts = MakeDemoHome(home);
+  ASSERT_TRUE(std::filesystem::exists(home + "/jam/demo_empty.jhr"));
+  TmuxPane pane(100, 30);
+  ASSERT_TRUE(pane.WaitFor("P>"));
+  Start(pane, home);
+  ASSERT_TRUE(ShowsRow(pane, "BLOG-MTW", counts["BLOG-MTW"])) << pane.Capture();
+  pane.Keys("F10");
+  ASSERT_TRUE(pane.WaitFor("Velmora  Areas  Setup")) << pane.Capture();
+  pane.Keys("a");
+  ASSERT_TRUE(pane.WaitFor("Mark by mask")) << pane.Capture();
+  pane.Keys("m");
+  ASSERT_TRUE(pane.WaitFor("Mark areas")) << pane.Capture();
+  pane.Literal("demo.empty;demo.ascii");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitGone("Mark areas")) << pane.Capture();
+  pane.Keys("Delete");
+  ASSERT_TRUE(pane.WaitFor("marked areas?")) << pane.Capture();  // the question, wrapped
+  pane.Keys("y");
+  ASSERT_TRUE(pane.WaitGone("DEMO.EMPTY")) << pane.Capture();
+  EXPECT_TRUE(pane.WaitGone("DEMO.ASCII")) << pane.Capture();
+  EXPECT_TRUE(ShowsRow(pane, "DEMO.JAM", counts["DEMO.JAM"])) << pane.Capture();
+  for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) {
+    EXPECT_FALSE(std::filesystem::exists(home + "/jam/demo_empty" + ext)) << ext;
+    EXPECT_FALSE(std::filesystem::exists(home + "/jam/demo_ascii" + ext)) << ext;
+  }
+  EXPECT_TRUE(std::filesystem::exists(home + "/jam/demo_jam.jhr"));
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
+  pane.Literal("clear");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitGone("RUN-ENDED"));
+  Start(pane, home);
+  ASSERT_TRUE(ShowsRow(pane, "BLOG-MTW", counts["BLOG-MTW"])) << pane.Capture();
+  EXPECT_EQ(pane.Capture().find("DEMO.EMPTY"), std::string::npos) << pane.Capture();
+  EXPECT_EQ(pane.Capture().find("DEMO.ASCII"), std::string::npos) << pane.Capture();
   pane.Keys("M-x");
   EXPECT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
 }

@@ -98,6 +98,10 @@ TEST_F(InstalledTree, AFirstStartMakesThePerUserHomeAndQuitWritesTheSetupThere) 
     ASSERT_TRUE(pane.WaitFor("Enter FastEcho Path")) << pane.Capture();
     pane.Keys("Escape");
     ASSERT_TRUE(pane.WaitGone("Enter FastEcho Path")) << pane.Capture();
+    // Then the first run's groups dialog; Esc closes it.
+    ASSERT_TRUE(pane.WaitFor("User name")) << pane.Capture();
+    pane.Keys("Escape");
+    ASSERT_TRUE(pane.WaitGone("User name")) << pane.Capture();
     EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all) << own;
     pane.Keys("M-x");
     ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();

@@ -12,7 +12,7 @@
 namespace velmora {
 namespace {
 
-constexpr uint16_t kSortGroupHelp = 3013, kMsgColorHelp = 3030;
+constexpr uint16_t kSortGroupHelp = 3013, kMsgColorHelp = 3030, kAreaColorHelp = 3023;
 constexpr size_t kSortGroupLength = 60;
 
 // The entry dialog of a sort group on `text`; the text typed, or nothing on cancel.
@@ -93,19 +93,33 @@ uint16_t RunSortGroupDialog(SetupData& setup) {
   return result;
 }
 
-uint16_t RunMsgColorGroupDialog(SetupData& setup) {
+namespace {
+
+// Dialog 13 on the five colour-group slots from `first`; unless cancelled, each text the
+// user changed is stored upper-cased.
+uint16_t RunColorSlotsDialog(SetupData& setup, size_t first, uint16_t helpCtx) {
   DialogRecord rec;
-  for (size_t i = 0; i < kMsgColorSlotCount; ++i)
-    rec.AddString(setup.ColorGroupSlots[kFirstMsgColorSlot + i], kColorGroupTextLength);
+  for (size_t i = 0; i < kColorSlotGroupSize; ++i)
+    rec.AddString(setup.ColorGroupSlots[first + i], kColorGroupTextLength);
   const DialogRecord shown = rec;
-  const uint16_t result = RunStoredDialog(dlgAreaColorGroups, &rec, kMsgColorHelp);
+  const uint16_t result = RunStoredDialog(dlgAreaColorGroups, &rec, helpCtx);
   if (result == cmCancel) return result;
-  for (size_t i = 0; i < kMsgColorSlotCount; ++i) {
+  for (size_t i = 0; i < kColorSlotGroupSize; ++i) {
     const int field = static_cast<int>(i);
     if (rec.String(field) != shown.String(field))
-      setup.ColorGroupSlots[kFirstMsgColorSlot + i] = UpStr(rec.String(field));
+      setup.ColorGroupSlots[first + i] = UpStr(rec.String(field));
   }
   return result;
+}
+
+}  // namespace
+
+uint16_t RunMsgColorGroupDialog(SetupData& setup) {
+  return RunColorSlotsDialog(setup, kFirstMsgColorSlot, kMsgColorHelp);
+}
+
+uint16_t RunAreaColorGroupDialog(SetupData& setup) {
+  return RunColorSlotsDialog(setup, kFirstAreaColorSlot, kAreaColorHelp);
 }
 
 }  // namespace velmora

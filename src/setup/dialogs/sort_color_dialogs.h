@@ -31,13 +31,17 @@ class SortGroupDialog : public TDialog {
 // ending command: the area window rebuilds its panels unless it is cmCancel.
 uint16_t RunSortGroupDialog(SetupData& setup);
 
-// Colour-group slot of the first message colour group, and their number.
+// Colour-group slots of the first area and the first message colour group; each kind
+// has five.
+inline constexpr size_t kFirstAreaColorSlot = 1;
 inline constexpr size_t kFirstMsgColorSlot = 6;
-inline constexpr size_t kMsgColorSlotCount = 5;
+inline constexpr size_t kColorSlotGroupSize = 5;
 inline constexpr size_t kColorGroupTextLength = 128;
 
-// Runs dialog 13 on slots 6 to 10; unless cancelled, each text the user changed is stored
-// upper-cased (one returned as shown keeps the stored text, however long).
+// Run dialog 13 on slots 6 to 10 (message colour groups) or 1 to 5 (area colour groups);
+// unless cancelled, each text the user changed is stored upper-cased (one returned as
+// shown keeps the stored text, however long). Return the ending command.
 uint16_t RunMsgColorGroupDialog(SetupData& setup);
+uint16_t RunAreaColorGroupDialog(SetupData& setup);
 
 }  // namespace velmora

@@ -31,6 +31,8 @@ class THeadlessDriver : public TDriver {
   void PushEvent(const TEvent& event) { script_.push_back(event); }
   // The screen becomes `size` before the next event is taken.
   void PushResize(TPoint size);
+  // Scripted events not yet taken.
+  size_t Pending() const { return script_.size(); }
   // Idle polls allowed with an empty script before HeadlessInputExhausted.
   int idleBudget = 200;
 
