@@ -16,6 +16,7 @@
 #include "reader/msg_text_view.h"
 #include "reader/twit_filter.h"
 #include "setup/setup_file.h"
+#include "setup/setup_items.h"
 #include "setup/startup.h"
 #include "shell/area_context.h"
 #include "shell/area_open.h"
@@ -145,6 +146,7 @@ void ReaderWindow::ShowLoaded() {
 
 void ReaderWindow::RebuildEdited() {
   Context.ComposedBack = 1;
+  RunEditTools(Context, kMacroAfterEdit);
   Lines->FreeAll();
   std::ifstream in(TempDir + "velmora.msg", std::ios::binary);
   std::string line;

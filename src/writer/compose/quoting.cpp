@@ -51,7 +51,7 @@ void Rewrapper::Line(const std::string& line, bool mark) {
     prev_.clear();
     return;
   }
-  const std::string prefix = QuotePrefix(line);
+  const std::string prefix = RewrapPrefix(line);
   const std::string rest = line.substr(prefix.size());
   if (prefix == prev_) {
     // The left-over of a cut line and the next line of its paragraph: one blank between.
@@ -120,7 +120,7 @@ void QuoteLines(const TextLineCollection& text, std::string_view initials, TextL
   for (int32_t i = 0; i < text.Count(); ++i) quotes.Insert(NewStr(QuoteLine(text.Line(i), initials)));
 }
 
-std::string QuotePrefix(std::string_view line) {
+std::string RewrapPrefix(std::string_view line) {
   const size_t last = line.substr(0, kPrefixLookAhead).rfind('>');
   if (last == std::string_view::npos) return std::string();
   size_t j = last + 1;

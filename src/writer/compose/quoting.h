@@ -30,7 +30,7 @@ void QuoteLines(const TextLineCollection& text, std::string_view initials, TextL
 
 // The quote prefix of a line: up to and including the character after the run of ">"
 // that holds the last ">" among its first eight characters; empty with none.
-std::string QuotePrefix(std::string_view line);
+std::string RewrapPrefix(std::string_view line);
 
 // A tearline ("---") or an origin line (" * Origin:"): kept whole by the rewrap.
 bool IsEndLine(std::string_view line);

@@ -33,6 +33,7 @@ class HeaderFormTest : public ::testing::Test {
     testing::SetAkas({"2:463/5", "2:5020/1042"});
   }
   void TearDown() override {
+    GlobalSetup().Lists.KeyMacros->FreeAll();
     if (reader() != nullptr) TProgram::deskTop->Remove(reader()), delete reader();
     SetAreaViewerOpener(nullptr);
   }
@@ -57,6 +58,17 @@ class HeaderFormTest : public ::testing::Test {
     reader()->HandleEvent(e);
   }
   TInputLine* Focused() { return dynamic_cast<TInputLine*>(panel().current); }
+  // A reader open on a one-message echo area.
+  ReaderWindow& OpenOneMessageEcho() {
+    AreaItem& a = MakeArea("ECHO", kKindEcho, 1);
+    OpenArea(&a);
+    EXPECT_NE(reader(), nullptr);
+    return *reader();
+  }
+  // A user tool with a command line; the setup's tools are emptied at the end.
+  void AddTool(const std::string& line, uint16_t key, int32_t flags) {
+    GlobalSetup().Lists.KeyMacros->Insert(new KeyMacro(line, key, flags, nullptr));
+  }
   testing::ShellHome home;
 };
 
@@ -158,18 +170,10 @@ TEST_F(HeaderFormTest, ReplyAreaThatCannotOpenChangesNothingAndEscGoesHome) {
   EXPECT_EQ(r.title, "HOME.ECHO");
 }
 
-}  // namespace
-}  // namespace velmora
-
-namespace velmora {
-namespace {
-
 // A point's own address is never cut: the origin line carries all of it.
 TEST_F(HeaderFormTest, PointAddressReachesTheOriginLine) {
   testing::SetAkas({"2:5020/1042.12345@fidonet"});
-  AreaItem& a = MakeArea("ECHO", kKindEcho, 1);
-  OpenArea(&a);
-  ASSERT_NE(reader(), nullptr);
+  OpenOneMessageEcho();
   Command(cmReply);
   ASSERT_TRUE(FormShownOn(panel()));
   EXPECT_EQ(panel().FromAddrLine->data, "2:5020/1042.12345");
@@ -179,29 +183,37 @@ TEST_F(HeaderFormTest, PointAddressReachesTheOriginLine) {
   EXPECT_NE(body.find(" * Origin: no origin (2:5020/1042.12345)\n"), std::string::npos) << body;
 }
 
-}  // namespace
-}  // namespace velmora
-
-namespace velmora {
-namespace {
-
 // A reader tool with "@FILE" gets the shown text and, with flag 40h, its output is shown.
 TEST_F(HeaderFormTest, ReaderToolGetsTheTextAndItsOutputIsShown) {
-  AreaItem& a = MakeArea("ECHO", kKindEcho, 1);
-  OpenArea(&a);
-  ASSERT_NE(reader(), nullptr);
+  OpenOneMessageEcho();
   constexpr uint16_t kF3 = 0x3D00;
   const std::string copy = home / "shown.txt";
-  auto& macros = GlobalSetup().Lists.KeyMacros;
   // The first "@FILE" is the file; the tool writes its answer over it.
-  macros->Insert(new KeyMacro("cp @FILE " + copy + " && echo @OSUBJECT > " + home / "velmora.msg", kF3,
-                              kMacroReader | kMacroReloadFile, nullptr));
+  AddTool("cp @FILE " + copy + " && echo @OSUBJECT > " + home / "velmora.msg", kF3, kMacroReader | kMacroReloadFile);
   reader()->Context.Header.Subject = "it's $(x)";
   Key(kF3);
   EXPECT_EQ(testing::GetFile(copy), "Text of message 1\n");
   ASSERT_EQ(reader()->Context.TextLines->Count(), 1);
   EXPECT_EQ(reader()->Context.TextLines->Line(0), "it's $(x)");
-  macros->FreeAll();
+}
+
+// The reader rebuilt after editing runs the after-editing tools on the exchange file
+// before it reads the text back.
+TEST_F(HeaderFormTest, AfterEditingToolsRunBeforeTheTextIsReadBack) {
+  ReaderWindow* first = &OpenOneMessageEcho();
+  AreaContext& ctx = first->Context;
+  testing::PutFile(home / "velmora.msg", "edited line\n");
+  AddTool("echo @SUBJECT >> @FILE", 0, kMacroAfterEdit);
+  ctx.Header.Subject = "a subject";
+  auto* rebuilt = new ReaderWindow(ctx, kReaderRebuildEdited);
+  TProgram::deskTop->Insert(rebuilt);
+  TProgram::deskTop->Remove(first);
+  delete first;
+  ASSERT_EQ(reader(), rebuilt);
+  ASSERT_EQ(ctx.TextLines->Count(), 2);
+  EXPECT_EQ(ctx.TextLines->Line(0), "edited line");
+  EXPECT_EQ(ctx.TextLines->Line(1), "a subject");
+  EXPECT_EQ(ctx.ComposedBack, 1);
 }
 
 }  // namespace

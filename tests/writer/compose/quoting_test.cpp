@@ -40,11 +40,11 @@ TEST(Quoting, QuoteRule) {
 }
 
 TEST(Quoting, PrefixOfQuoteLines) {
-  EXPECT_EQ(QuotePrefix(" JS> Hello"), " JS> ");
-  EXPECT_EQ(QuotePrefix(" JS>> old"), " JS>> ");
-  EXPECT_EQ(QuotePrefix(" JS>"), " JS>");
-  EXPECT_EQ(QuotePrefix("plain text > later"), "");
-  EXPECT_EQ(QuotePrefix(std::string(100, '>')), std::string(100, '>'));
+  EXPECT_EQ(RewrapPrefix(" JS> Hello"), " JS> ");
+  EXPECT_EQ(RewrapPrefix(" JS>> old"), " JS>> ");
+  EXPECT_EQ(RewrapPrefix(" JS>"), " JS>");
+  EXPECT_EQ(RewrapPrefix("plain text > later"), "");
+  EXPECT_EQ(RewrapPrefix(std::string(100, '>')), std::string(100, '>'));
 }
 
 TEST(Rewrap, CutQuoteLineJoinsItsNextLineWithOneBlank) {
