@@ -9,6 +9,7 @@
 #include "nodelist/address_book.h"
 #include "nodelist/nodelist.h"
 #include "reader/msg_header_view.h"
+#include "reader/own_aka_choice.h"
 #include "setup/setup_collections.h"
 #include "setup/setup_file.h"
 #include "setup/setup_items.h"
@@ -232,7 +233,7 @@ void FinishFormFields(MsgHeaderPanel& p) {
   if (Text(p.FromAddrLine) != ctx.Header.OwnAddrText) return;
   FidoAddr dest = ctx.Header.DestAddr;
   if (ParseFullAddress(Text(p.ToAddrLine), ctx.Header.OrigAddr, dest)) ctx.Header.DestAddr = dest;
-  const int32_t choice = BestOwnAka(*akas, AddrToStr(ctx.Header.DestAddr), ctx.OwnAkaIndex);
+  const int32_t choice = BestOwnAka(ctx.Header.DestAddr, *akas, ctx.OwnAkaIndex);
   ctx.OwnAkaIndex = static_cast<uint16_t>(choice);
   ctx.Header.OwnAddrText = OwnAddressText(ItemAt<AkaRecord>(*akas, choice).Address);
   SetText(p.FromAddrLine, ctx.Header.OwnAddrText);

@@ -33,12 +33,7 @@ bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == st
 // The message command set: disabled in an empty area.
 void EnableMessageCommands(bool on) {
   TCommandSet set;
-  // Forwarding and answering in another area wait for the area picker: always off.
-  TCommandSet waiting;
-  for (uint16_t c = cmForward; c <= cmCommentElsewhere; ++c) waiting += c;
-  TView::DisableCommands(waiting);
-  for (uint16_t c = cmEditMsg; c <= 178; ++c)
-    if (c < cmForward || c > cmCommentElsewhere) set += c;
+  for (uint16_t c = cmEditMsg; c <= 178; ++c) set += c;
   for (uint16_t c : {uint16_t(cmUudecode), uint16_t(cmThreadTree), uint16_t(cmStartSearch),
                      uint16_t(cmExportText), uint16_t(cmRequestFiles)})
     set += c;

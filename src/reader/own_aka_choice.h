@@ -9,11 +9,13 @@
 
 #include "core/fidoaddr.h"
 #include "tv/base/collection.h"
-#include "writer/compose/own_address.h"
 
 namespace velmora {
 
-// AkaMatchScore is composing's (writer/compose/own_address.h): one score for both.
+// How well a list of masks ("," or ";" between entries) fits the destination: for each
+// entry, 1 plus the number of leading equal parts (zone, net, node) that the entry
+// gives; strict: 0 for an entry that differs in a part it gives. The best entry counts.
+uint8_t AkaMatchScore(std::string_view masks, std::string_view dest, bool strict);
 
 // The index in `akas` (AkaRecord) of the best own address for `dest`, starting from
 // `current`: an entry wins with a higher score, or an equal one when it is `current`.

@@ -5,7 +5,10 @@
 // of its own, and the news server serves the JAM copy with them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +31,23 @@ int MsgsOf(const std::string& screen, const std::string& tag) {
   if (row == std::string::npos) return -1;
   const size_t bar = screen.find("\xE2\x94\x82", row);        // the first │
   if (bar == std::string::npos) return -1;
-  return std::stoi(screen.substr(bar + 3, 5));
+  // Not counted yet: "-".
+  const std::string cell = screen.substr(bar + 3, 5);
+  const size_t digit = cell.find_first_of("0123456789");
+  return digit == std::string::npos ? -1 : std::atoi(cell.c_str() + digit);
+}
+
+// Polls the pane (up to a minute) until both rows show counts that `ok` accepts; the
+// last screen seen.
+template <class Ok>
+std::string WaitForCounts(const TmuxPane& pane, Ok ok) {
+  std::string screen;
+  for (int i = 0; i < 600; ++i) {
+    screen = pane.Capture();
+    if (ok(MsgsOf(screen, "DEMO.ASCII"), MsgsOf(screen, "DEMO.MSG"))) break;
+    ::usleep(100 * 1000);
+  }
+  return screen;
 }
 
 // "N of 40" in the reader's first row; 0 when not shown.
@@ -77,9 +96,8 @@ TEST(CopyE2E, MarkTwoAreasInThePickerAndBothHoldTheCopy) {
   pane.Literal("VELMORA=" + Quote(home) + " ASAN_OPTIONS=detect_leaks=0 " + VELMORA_BUILD_DIR +
                "/velmora -NOFE; echo RUN\"\"-ENDED");
   pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("DEMO.ASCII ")) << pane.Capture();
-  ASSERT_TRUE(pane.WaitFor("RU.LINUX.CHAINIK")) << pane.Capture();
-  const std::string before = pane.Capture();
+  // The start-up scan shows "-" until it has counted an area.
+  const std::string before = WaitForCounts(pane, [](int a, int m) { return a > 0 && m > 0; });
   const int ascii = MsgsOf(before, "DEMO.ASCII"), msg = MsgsOf(before, "DEMO.MSG");
   ASSERT_GT(ascii, 0) << before;
   ASSERT_GT(msg, 0) << before;
@@ -103,8 +121,7 @@ TEST(CopyE2E, MarkTwoAreasInThePickerAndBothHoldTheCopy) {
   ASSERT_TRUE(pane.WaitFor(std::to_string(shown) + " of 40 ")) << pane.Capture();  // still on it
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone(" of 40 ")) << pane.Capture();
-  ASSERT_TRUE(pane.WaitFor("RU.LINUX.CHAINIK")) << pane.Capture();
-  const std::string after = pane.Capture();
+  const std::string after = WaitForCounts(pane, [&](int a, int m) { return a == ascii + 1 && m == msg + 1; });
   EXPECT_EQ(MsgsOf(after, "DEMO.ASCII"), ascii + 1) << after;
   EXPECT_EQ(MsgsOf(after, "DEMO.MSG"), msg + 1) << after;
   pane.Keys("M-x");

@@ -15,6 +15,7 @@
 #include "shell/area_context.h"
 #include "shell/area_open.h"
 #include "shell/commands.h"
+#include "shell/picker_dialogs.h"
 #include "tv/base/cp866.h"
 #include "msgbase/factory.h"
 #include "tv/msgbox.h"
@@ -85,6 +86,31 @@ void ApplyGateCase(AreaContext& ctx, HeaderFormData& data) {
   data.ToAddr = GlobalSetup().Record.ViewerGate;
 }
 
+constexpr size_t kAreaTextMax = 80;
+
+// Answering in another area and forwarding: the area picker chooses the area, its base
+// takes the reader's place, and the header names it. False (nothing changed) when the
+// picker is cancelled or the base does not open.
+bool ChooseOtherArea(ReaderWindow& reader) {
+  AreaContext& ctx = reader.Context;
+  auto areas = AreaPickCollection(GlobalSetup().Areas);
+  const int row = PickArea(*areas, 0, false);
+  if (row < 0 || row >= areas->Count()) return false;
+  AreaItem& area = *static_cast<AreaItem*>(static_cast<TObject*>(areas->At(row)));
+  if (!OpenReplyArea(reader, area)) return false;
+  ctx.Area = &area;
+  reader.title = area.Tag;
+  if (reader.frame != nullptr) reader.frame->DrawView();
+  MsgHeaderInfo& h = ctx.Header;
+  h.AreaTag = CutText(area.Tag, kAreaTextMax);
+  h.ShownNum = area.Total - area.UnreadCount;
+  h.AreaTotal = area.Total;
+  h.OwnAddrText = GetOwnAddress(ctx);
+  h.Kind = area.Kind;
+  h.AreaDescr = CutText(area.Description, kAreaTextMax);
+  return true;
+}
+
 void StartAnswer(ReaderWindow& reader, bool reply) {
   AreaContext& ctx = reader.Context;
   MsgHeaderInfo& h = ctx.Header;
@@ -92,7 +118,13 @@ void StartAnswer(ReaderWindow& reader, bool reply) {
   HeaderFormData data{UserName(ctx), h.OwnAddrText, reply ? h.FromName : h.ToName,
                       AddrText(reply ? h.OrigAddr : h.DestAddr), h.Subject};
   h.ReplyToNum = reader.Base->GetMsgNum();
-  h.LinksText = "-";
+  h.LinksText.assign(1, '-');
+  if (reader.AnswerElsewhere != 0) {
+    if (!ChooseOtherArea(reader)) return;
+    h.ReplyToNum = 0;
+    h.LinksText.clear();
+    data.FromAddr = h.OwnAddrText;
+  }
   if (reply) ApplyGateCase(ctx, data);
   NewMessageDefaults(ctx);
   OpenForm(reader, data, FormField::kSubject);
@@ -126,10 +158,10 @@ bool HandleComposeCommand(ReaderWindow& reader, uint16_t command) {
     case cmNewMsg:
     case cmEditMsg:
     case cmReply:
-    case cmComment: break;
+    case cmComment:
     case cmForward:
     case cmReplyElsewhere:
-    case cmCommentElsewhere: return true;  // wait for the area picker
+    case cmCommentElsewhere: break;
     default: return false;
   }
   AreaContext& ctx = reader.Context;
@@ -140,10 +172,14 @@ bool HandleComposeCommand(ReaderWindow& reader, uint16_t command) {
   if (FormShownOn(*reader.HeaderPanel)) return true;
   if (command != cmNewMsg && ctx.Area->Total == 0) return true;
   Prepare(reader, command);
+  const bool elsewhere = command == cmReplyElsewhere || command == cmCommentElsewhere;
+  reader.AnswerElsewhere = elsewhere ? 1 : 0;
   switch (command) {
     case cmNewMsg: StartNewMsg(reader); break;
     case cmEditMsg: StartEdit(reader); break;
-    case cmReply: StartReply(reader); break;
+    case cmForward: StartForward(reader); break;
+    case cmReply:
+    case cmReplyElsewhere: StartReply(reader); break;
     default: StartComment(reader); break;
   }
   return true;
@@ -167,6 +203,7 @@ void StartComment(ReaderWindow& reader) { StartAnswer(reader, false); }
 void StartForward(ReaderWindow& reader) {
   AreaContext& ctx = reader.Context;
   MsgHeaderInfo& h = ctx.Header;
+  if (!ChooseOtherArea(reader)) return;
   ctx.TemplateSection = "@FORWARD";
   h.ReplyToNum = 0;
   h.LinksText.clear();
@@ -210,6 +247,8 @@ bool OpenReplyArea(ReaderWindow& reader, AreaItem& area) {
   std::unique_ptr<MsgBase> base;
   std::unique_ptr<AreaItemLink> link;
   if (!OpenAreaBaseForCount(area, base, link)) return false;
+  // An area the scan has not counted yet gets its counters now: the header shows them.
+  if (area.Total == kNotCounted) CountAreaBase(*base, area, AreaCountRules{});
   AreaContext& ctx = reader.Context;
   if (ctx.Base) (void)CloseMsgBase(ctx.Base);
   ctx.Base = std::move(base);
@@ -218,7 +257,8 @@ bool OpenReplyArea(ReaderWindow& reader, AreaItem& area) {
   reader.Base = ctx.Base.get();
   reader.HeaderPanel->Base = ctx.Base.get();
   TCommandSet set;
-  for (uint16_t c : {cmEditMsg, cmReply, cmComment, cmPrepareCompose, cmCopyMove}) set += c;
+  for (uint16_t c = cmEditMsg; c <= cmCopyMove; ++c) set += c;
+  for (uint16_t c : {183, 194, 195, 198, 204}) set += c;
   TView::EnableCommands(set);
   return true;
 }

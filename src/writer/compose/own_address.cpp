@@ -26,35 +26,6 @@ const TCollection* Akas() { return GlobalSetup().Lists.Akas.get(); }
 
 const std::string& AkaAddress(const TCollection& akas, int32_t i) { return ItemAt<AkaRecord>(akas, i).Address; }
 
-// The parts an entry gives (zone, net, node), 0 for the rest: "2:5020" and "2:*" are
-// masks of a zone and a net.
-FidoAddr ParseZeroDefault(std::string_view text) {
-  const std::string t = Trim(text);
-  FidoAddr a{};
-  const size_t colon = t.find(':'), slash = t.find('/');
-  const std::string zone = colon == std::string::npos ? std::string() : t.substr(0, colon);
-  const size_t netAt = colon == std::string::npos ? 0 : colon + 1;
-  const std::string net = t.substr(netAt, slash == std::string::npos ? std::string::npos : slash - netAt);
-  StrToWord(zone, a.zone);
-  StrToWord(net, a.net);
-  if (slash != std::string::npos) StrToWord(t.substr(slash + 1, t.find('.', slash) - slash - 1), a.node);
-  return a;
-}
-
-uint8_t EntryScore(const FidoAddr& entry, const FidoAddr& dest, bool strict) {
-  const uint16_t e[3] = {entry.zone, entry.net, entry.node};
-  const uint16_t d[3] = {dest.zone, dest.net, dest.node};
-  int k = 1;
-  while (k <= 3 && e[k - 1] != 0) {
-    if (e[k - 1] != d[k - 1]) {
-      if (strict) k = 0;
-      break;
-    }
-    ++k;
-  }
-  return static_cast<uint8_t>(k);
-}
-
 }  // namespace
 
 bool ParseFullAddress(std::string_view text, const FidoAddr& def, FidoAddr& out) {
@@ -114,38 +85,6 @@ bool ChooseOwnAka(AreaContext& ctx) {
   ctx.Header.OwnAddrText = OwnAddressText(AkaAddress(*akas, choice - 1));
   ctx.OwnAkaIndex = static_cast<uint16_t>(choice - 1);
   return true;
-}
-
-uint8_t AkaMatchScore(std::string_view list, std::string_view dest, bool strict) {
-  const FidoAddr d = ParseZeroDefault(dest);
-  uint8_t best = 0;
-  std::string_view rest = list;
-  while (!rest.empty()) {
-    size_t cut = rest.find(',');
-    if (cut == std::string_view::npos) cut = rest.find(';');
-    const std::string_view entry = rest.substr(0, cut);
-    if (!Trim(entry).empty()) best = std::max(best, EntryScore(ParseZeroDefault(entry), d, strict));
-    if (cut == std::string_view::npos) break;
-    rest.remove_prefix(cut + 1);
-  }
-  return best;
-}
-
-int32_t BestOwnAka(const TCollection& akas, std::string_view dest, int32_t current) {
-  if (akas.Count() == 0) return current;
-  const bool byAddress = ItemAt<AkaRecord>(akas, 0).RouteMask.empty();
-  int32_t choice = current;
-  uint8_t score = 0;
-  for (int32_t i = 0; i < akas.Count(); ++i) {
-    const AkaRecord& aka = ItemAt<AkaRecord>(akas, i);
-    const uint8_t s = byAddress ? AkaMatchScore(OwnAddressText(aka.Address), dest, false)
-                                : AkaMatchScore(aka.RouteMask, dest, true);
-    if (s > score || (s == score && i == current)) {
-      choice = i;
-      score = s;
-    }
-  }
-  return choice;
 }
 
 }  // namespace velmora

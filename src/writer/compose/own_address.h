@@ -1,7 +1,6 @@
 // The user's own addresses (AKAs) as composing uses them: GetOwnAddress gives the address
 // a message of the context goes out from, ChooseOwnAka lets the user pick one for a
-// netmail from a menu (hot keys 1 to 9, 0, then 1 again), AkaMatchScore and BestOwnAka
-// pick the one that fits a netmail destination best. Addresses are never cut: a point
+// netmail from a menu (hot keys 1 to 9, 0, then 1 again). Addresses are never cut: a point
 // address or an entry with a domain keeps its whole 4D text.
 //
 //   ctx.Header.OwnAddrText = GetOwnAddress(ctx);
@@ -40,15 +39,6 @@ TMenu* OwnAkaMenu(const TCollection& akas);
 // Esc, echomail or a single address: false, nothing changed.
 bool ChooseOwnAka(AreaContext& ctx);
 
-// How well a list of address masks ("," or ";" between them) fits the destination: for
-// each entry, 1 plus the number of leading equal parts (zone, net, node) that the entry
-// gives; strict: 0 on any difference in a part the entry gives. The best entry counts.
-uint8_t AkaMatchScore(std::string_view list, std::string_view dest, bool strict);
-
-// The Akas index that fits the destination best: scored by the addresses themselves
-// when entry 0 has no route mask, else by the route masks (strict); starting from
-// current with score 0, an entry wins with a higher score, or an equal one when it is
-// current itself.
-int32_t BestOwnAka(const TCollection& akas, std::string_view dest, int32_t current);
+// The best own address for a netmail destination is BestOwnAka of reader/own_aka_choice.h.
 
 }  // namespace velmora

@@ -113,7 +113,9 @@ std::string QuoteLine(std::string_view line, std::string_view initials) {
     out.insert(gt, 1, '>');
     return out;
   }
-  return " " + std::string(initials) + "> " + std::string(line);
+  std::string out(1, ' ');
+  out.append(initials).append("> ").append(line);
+  return out;
 }
 
 void QuoteLines(const TextLineCollection& text, std::string_view initials, TextLineCollection& quotes) {

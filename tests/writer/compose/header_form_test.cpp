@@ -216,5 +216,42 @@ TEST_F(HeaderFormTest, AfterEditingToolsRunBeforeTheTextIsReadBack) {
   EXPECT_EQ(ctx.ComposedBack, 1);
 }
 
+// Answering in another area: the picker chooses it, the header names it, and Esc in the
+// form goes back home; Cancel in the picker changes nothing; a forward shows ToAddr in
+// echomail and takes the subject of the forwarded message.
+TEST_F(HeaderFormTest, ReplyElsewhereAndForwardPickTheArea) {
+  AreaItem& homeArea = MakeArea("HOME.ECHO", kKindEcho, 3);
+  AreaItem& other = MakeArea("OTHER.ECHO", kKindEcho, 2);
+  OpenArea(&homeArea);
+  ASSERT_NE(reader(), nullptr);
+  ReaderWindow& r = *reader();
+  home.driver->PushKey(kbDown);
+  home.driver->PushKey(kbEnter);
+  Command(cmReplyElsewhere);
+  ASSERT_TRUE(FormShownOn(panel()));
+  EXPECT_EQ(r.Context.Area, &other);
+  EXPECT_EQ(r.Context.Header.AreaTag, "OTHER.ECHO");
+  EXPECT_EQ(r.Context.Header.ReplyToNum, 0);
+  EXPECT_EQ(r.Context.Header.AreaTotal, 3);
+  EXPECT_EQ(r.title, "OTHER.ECHO");
+  EXPECT_EQ(panel().ToNameLine->data, "Sender 1");
+  Key(kbEsc);
+  EXPECT_EQ(r.Context.Area, &homeArea);
+  EXPECT_EQ(r.title, "HOME.ECHO");
+  EXPECT_EQ(r.Base->GetMsgNum(), 1);
+  home.driver->PushKey(kbEsc);
+  Command(cmForward);
+  EXPECT_FALSE(FormShownOn(panel()));
+  EXPECT_EQ(r.Context.Area, &homeArea);
+  home.driver->PushKey(kbEnter);
+  Command(cmForward);
+  ASSERT_TRUE(FormShownOn(panel()));
+  EXPECT_TRUE(panel().ToAddrLine->GetState(sfVisible));
+  EXPECT_EQ(panel().SubjectLine->data, "Msg 1");
+  EXPECT_EQ(Focused(), panel().ToNameLine);
+  Key(kbEsc);
+  EXPECT_EQ(r.Base->GetMsgNum(), 1);
+}
+
 }  // namespace
 }  // namespace velmora

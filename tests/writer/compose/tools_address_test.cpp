@@ -1,7 +1,7 @@
 // The tool runner and own addresses: a tool command line over a message with hostile
 // header fields hands each value to the probe program as one argument and creates no
-// file; "@FILE" in any case; the directory change; the tools around editing; own-address
-// scores, the best own address, GetOwnAddress and the menu's hot keys.
+// file; "@FILE" in any case; the directory change; the tools around editing; the best
+// own address, whole point addresses, GetOwnAddress and the menu's hot keys.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/temp_dir_testutil.h"
 #include "setup/startup.h"
+#include "reader/own_aka_choice.h"
 #include "tv/menu.h"
 #include "writer/compose/compose_testutil.h"
 #include "writer/compose/exchange_file.h"
@@ -97,21 +98,21 @@ TEST_F(ToolTest, ToolsBeforeEditingRunInOrderAndKeysPlay) {
   macros->FreeAll();
 }
 
-TEST(OwnAddress, ScoresAndBestChoice) {
-  EXPECT_EQ(AkaMatchScore("2:5020/1042", "2:5020/77", false), 3);
-  EXPECT_EQ(AkaMatchScore("2:463/5", "2:5020/77", false), 2);
-  EXPECT_EQ(AkaMatchScore("1:1/1", "2:5020/77", false), 1);
-  EXPECT_EQ(AkaMatchScore("2:463/5", "2:5020/77", true), 0);
-  EXPECT_EQ(AkaMatchScore("1:*;2:5020", "2:5020/77", true), 3);
-  EXPECT_EQ(AkaMatchScore("2:5020", "2:5020/77", true), 3);
+// The form's own-address choice goes through the scorer the copy operation uses too:
+// a point's entry and an entry with a domain count by their 4D address.
+TEST(OwnAddress, BestChoiceForTheDestination) {
   testing::ComposeFixture f;
   testing::SetAkas({"2:463/5.1", "2:5020/1042.12345@fidonet", "2:463/7"});
   const TCollection& akas = *GlobalSetup().Lists.Akas;
-  EXPECT_EQ(BestOwnAka(akas, "2:5020/77", 0), 1);
-  EXPECT_EQ(BestOwnAka(akas, "2:463/9", 2), 2);  // equal scores: the current one stays
-  EXPECT_EQ(BestOwnAka(akas, "2:463/9", 1), 0);
-  testing::SetAkas({"2:463/5", "2:5020/1042"}, {"1:*", "2:*"});
-  EXPECT_EQ(BestOwnAka(akas, "2:5020/77", 0), 1);
+  EXPECT_EQ(BestOwnAka(FidoAddr{2, 5020, 77, 0}, akas, 0), 1);
+  EXPECT_EQ(BestOwnAka(FidoAddr{2, 463, 9, 0}, akas, 2), 2);  // equal scores: the current one stays
+  EXPECT_EQ(BestOwnAka(FidoAddr{2, 463, 9, 0}, akas, 1), 0);
+  FidoAddr point{};
+  ASSERT_TRUE(ParseFullAddress("2:5020/1042.12345", FidoAddr{}, point));
+  EXPECT_EQ(point, (FidoAddr{2, 5020, 1042, 12345}));
+  ASSERT_TRUE(ParseFullAddress(".12", FidoAddr{2, 5020, 1042, 0}, point));
+  EXPECT_EQ(point, (FidoAddr{2, 5020, 1042, 12}));
+  EXPECT_EQ(OwnAddressText(" 2:5020/1042.12345@fidonet "), "2:5020/1042.12345");
 }
 
 TEST(OwnAddress, GetOwnAddressAndMenu) {
