@@ -11,9 +11,13 @@
 #include "core/resid.h"
 #include "reader/copy_msgs.h"
 #include "reader/header_form.h"
+#include "reader/choose_user.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_text_view.h"
+#include "reader/reader_command_sets.h"
+#include "reader/reader_sound.h"
+#include "reader/text_window.h"
 #include "reader/twit_filter.h"
 #include "setup/setup_file.h"
 #include "setup/setup_items.h"
@@ -165,7 +169,7 @@ void ReaderWindow::EndOfArea() {
   const bool menu = (r.ViewerOptions & kViewerEndMenu) != 0;
   const bool next = (r.ViewerOptions & kViewerNextUnreadArea) != 0;
   if ((!tone && !menu) || EndShown == 1) return Close(next);
-  if (tone && TProgram::application != nullptr) TProgram::application->Driver().Beep();
+  if (tone) PlayTonePair(kTonePairEndOfArea);
   if (!menu) {
     EndShown = 1;
     return;
@@ -241,21 +245,13 @@ bool ReaderWindow::HandleKey(uint16_t key) {
       return true;
     case kbLeft:
       if (ht - area.UnreadCount >= 2) StepBack();
-      else if ((GlobalSetup().Record.SoundOptions & kSoundEndOfArea) != 0 && TProgram::application)
-        TProgram::application->Driver().Beep();
+      else if ((GlobalSetup().Record.SoundOptions & kSoundEndOfArea) != 0)
+        PlayTonePair(kTonePairEndOfArea);
       return true;
     case kbCtrlHome: if (ht > 0) GoFirst(); return true;
     case kbCtrlEnd: if (ht > 0) GoLast(); return true;
     case kbDel:
-    case 'd':
-      if (area.Total > 0) {
-        if (area.MarkedMsgs.Count() > 0) {
-          DeleteMarked(true);
-        } else {
-          DeleteCurrent(true);
-        }
-      }
-      return true;
+    case 'd': DeleteKey(); return true;
     case ' ': if (ht > 0) ToggleMark(); return true;
     case kbTab: Context.Bookmark = static_cast<uint32_t>(area.Total - area.UnreadCount); return true;
     case kbShiftTab: {
@@ -303,6 +299,8 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       ClearEvent(event);
       if (Context.ComposedBack != 0) SaveComposedMsg(*this);
       return true;
+    case cmTextWindow: OpenTextWindow(*Lines, TextView->delta.y); break;
+    case cmChooseUser: ChooseUser(Context); break;
     case cmGetTitle:
       *static_cast<std::string*>(event.message.infoPtr) = LangStr(kTitleLangStr) + " [" + Context.Area->Tag + "]";
       break;
@@ -318,6 +316,8 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
 void ReaderWindow::OnFocus() {
   AreaItem& area = *Context.Area;
   TView::DisableCommands(AreaWindowCommands());
+  EnableMessageCommands(area.Total > 0);
+  DisableLaterWorkCommands();
   // While a message is being composed Header holds it (its total counts it already).
   if (area.Total != Context.Header.AreaTotal && Context.ComposedBack == 0 && HeaderPanel->State == 0 &&
       (area.Total != focusRecountTotal_ || Context.Header.AreaTotal != focusRecountShown_)) {

@@ -78,13 +78,13 @@ std::string MakeDemoHome(const velmora::testing::TempDir& scratch) {
   return std::system(gen.c_str()) == 0 ? home : std::string();
 }
 
-// "N of 40" in the header's first row; 0 when not shown.
-int ShownPosition(const std::string& screen) {
-  const size_t at = screen.find(" of 40 ");
-  if (at == std::string::npos) return 0;
-  size_t from = at;
-  while (from > 0 && screen[from - 1] >= '0' && screen[from - 1] <= '9') --from;
-  return from == at ? 0 : std::stoi(screen.substr(from, at - from));
+// "N of T" in the header's first row: N and T, or 0 and 0 when not shown.
+std::pair<int, int> ShownPosition(const std::string& screen) {
+  const size_t row = screen.find("Msg  :");
+  if (row == std::string::npos) return {0, 0};
+  int n = 0, total = 0;
+  if (std::sscanf(screen.c_str() + row + 6, " %d of %d", &n, &total) != 2) return {0, 0};
+  return {n, total};
 }
 
 uint32_t Le32(const std::string& b, size_t at) {
@@ -119,14 +119,17 @@ TEST(EditorWindowE2E, AReplyTypedInTheEditorIsServedByTheNewsServer) {
     ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
     pane.Literal("demo.j");
     pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitFor(" of 40 ")) << pane.Capture();
-    const int parent = ShownPosition(pane.Capture());
-    ASSERT_GT(parent, 0);
+    ASSERT_TRUE(pane.WaitFor("Msg  :")) << pane.Capture();
+    const auto [parent, total] = ShownPosition(pane.Capture());
+    ASSERT_GT(parent, 0) << pane.Capture();
+    // A fresh JAM base numbers its messages from 1: the ordinal is the number.
+    const int replyNum = total + 1;
+    const std::string after = " of " + std::to_string(replyNum);
     ASSERT_TRUE(ShowMenuBar(pane, "Message  View")) << pane.Capture();
     pane.Keys("Enter");
     ASSERT_TRUE(pane.WaitFor("Reply elsewhere")) << pane.Capture();
     pane.Literal("r");
-    ASSERT_TRUE(pane.WaitFor("41 of 41")) << pane.Capture();
+    ASSERT_TRUE(pane.WaitFor(std::to_string(replyNum) + after)) << pane.Capture();
     // Enter through the form's fields, then "Edit the text" in the compose menu, until
     // the editor's bar shows.
     bool editing = false;
@@ -151,7 +154,7 @@ TEST(EditorWindowE2E, AReplyTypedInTheEditorIsServedByTheNewsServer) {
     ASSERT_TRUE(pane.WaitFor("Edit again")) << pane.Capture();
     pane.Literal("s");
     ASSERT_TRUE(pane.WaitGone("Edit again")) << pane.Capture();
-    ASSERT_TRUE(pane.WaitFor(std::to_string(parent) + " of 41 ")) << "back on the answered message\n" << pane.Capture();
+    ASSERT_TRUE(pane.WaitFor(std::to_string(parent) + after)) << "back on the answered message\n" << pane.Capture();
     pane.Keys("M-x");
     ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
     // The news server reads the base the program wrote.
@@ -163,7 +166,7 @@ TEST(EditorWindowE2E, AReplyTypedInTheEditorIsServedByTheNewsServer) {
     const testing::NntpArticle* reply = nullptr;
     const testing::NntpArticle* answered = nullptr;
     for (const auto& a : articles) {
-      if (a.number == 41) reply = &a;
+      if (a.number == replyNum) reply = &a;
       if (a.number == parent) answered = &a;
     }
     ASSERT_NE(reply, nullptr) << ReadFile(nntp / "out.txt");
@@ -193,8 +196,8 @@ TEST(EditorWindowE2E, AReplyTypedInTheEditorIsServedByTheNewsServer) {
     for (const std::string& l : reply->body) all += l + "\n";
     EXPECT_NE(all.find("PID: Velmora 1.52/D32"), std::string::npos) << all;
     const auto links = JhrLinks(base);
-    EXPECT_EQ(links.at(41).first, static_cast<uint32_t>(parent)) << "the reply's ReplyTo";
-    EXPECT_EQ(links.at(static_cast<uint32_t>(parent)).second, 41u) << "the parent's Reply1st";
+    EXPECT_EQ(links.at(static_cast<uint32_t>(replyNum)).first, static_cast<uint32_t>(parent)) << "the reply's ReplyTo";
+    EXPECT_EQ(links.at(static_cast<uint32_t>(parent)).second, static_cast<uint32_t>(replyNum)) << "the parent's Reply1st";
   }
 }
 
