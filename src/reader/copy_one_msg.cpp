@@ -204,6 +204,7 @@ std::string CopyCharsetLine(std::string_view line) {
   if (name.empty()) return std::string(line);
   std::string value = KludgeTail(line);
   while (!value.empty() && value.back() == ' ') value.pop_back();
+  while (!value.empty() && value.front() == ' ') value.erase(0, 1);
   const size_t blank = value.rfind(' ');
   const std::string level = blank == std::string::npos ? std::string() : value.substr(blank);
   return "\x01" "CHRS: " + name + level;

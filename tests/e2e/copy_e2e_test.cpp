@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,13 +51,22 @@ std::string WaitForCounts(const TmuxPane& pane, Ok ok) {
   return screen;
 }
 
-// "N of 40" in the reader's first row; 0 when not shown.
-int ShownPosition(const std::string& screen) {
-  const size_t at = screen.find(" of 40 ");
-  if (at == std::string::npos) return 0;
-  size_t from = at;
-  while (from > 0 && screen[from - 1] >= '0' && screen[from - 1] <= '9') --from;
-  return from == at ? 0 : std::stoi(screen.substr(from, at - from));
+// The "N of M" of the reader's first row ("Msg  :  11 of 46"); empty when not shown.
+std::string ShownPosition(const std::string& screen) {
+  const size_t at = screen.find("Msg  :  ");
+  if (at == std::string::npos) return {};
+  const size_t end = screen.find_first_not_of("0123456789 of", at + 8);
+  std::string text = screen.substr(at + 8, end - at - 8);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text.find(" of ") == std::string::npos ? std::string() : text;
+}
+
+// The lastread pointer of the first .jlr record: the message the reader showed.
+uint32_t JlrLastRead(const std::string& base) {
+  std::ifstream in(base + ".jlr", std::ios::binary);
+  unsigned char rec[16] = {};
+  if (!in.read(reinterpret_cast<char*>(rec), sizeof rec)) return 0;
+  return rec[8] | (uint32_t(rec[9]) << 8) | (uint32_t(rec[10]) << 16) | (uint32_t(rec[11]) << 24);
 }
 
 // Message `n` of a base (-2: the highest), read whole.
@@ -104,9 +114,9 @@ TEST(CopyE2E, MarkTwoAreasInThePickerAndBothHoldTheCopy) {
 
   pane.Literal("demo.j");
   pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor(" of 40 ")) << pane.Capture();
-  const int shown = ShownPosition(pane.Capture());
-  ASSERT_GT(shown, 0);
+  ASSERT_TRUE(pane.WaitFor("Msg  :  ")) << pane.Capture();
+  const std::string shown = ShownPosition(pane.Capture());
+  ASSERT_FALSE(shown.empty()) << pane.Capture();
   pane.Keys("F10");
   pane.Keys("m");
   ASSERT_TRUE(pane.WaitFor("Copy or move")) << pane.Capture();
@@ -118,17 +128,19 @@ TEST(CopyE2E, MarkTwoAreasInThePickerAndBothHoldTheCopy) {
   pane.Keys("Space");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitGone("Choose areas")) << pane.Capture();
-  ASSERT_TRUE(pane.WaitFor(std::to_string(shown) + " of 40 ")) << pane.Capture();  // still on it
+  ASSERT_TRUE(pane.WaitFor("Msg  :  " + shown + " ")) << pane.Capture();  // still on it
   pane.Keys("Escape");
-  ASSERT_TRUE(pane.WaitGone(" of 40 ")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitGone("Msg  :  ")) << pane.Capture();
   const std::string after = WaitForCounts(pane, [&](int a, int m) { return a == ascii + 1 && m == msg + 1; });
   EXPECT_EQ(MsgsOf(after, "DEMO.ASCII"), ascii + 1) << after;
   EXPECT_EQ(MsgsOf(after, "DEMO.MSG"), msg + 1) << after;
   pane.Keys("M-x");
   ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
 
-  // A fresh JAM base numbers from 1, so the ordinal shown is the number.
-  const SourceMsg source = ReadMsg("J" + home + "/jam/demo_jam", shown);
+  // The lastread pointer names the message the reader showed.
+  const auto number = static_cast<int32_t>(JlrLastRead(home + "/jam/demo_jam"));
+  ASSERT_GT(number, 0);
+  const SourceMsg source = ReadMsg("J" + home + "/jam/demo_jam", number);
   ASSERT_FALSE(source.Lines.empty());
   for (const std::string& spec : {"J" + home + "/jam/demo_ascii", "F" + home + "/msg/demo/"}) {
     SCOPED_TRACE(spec);

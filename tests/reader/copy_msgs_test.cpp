@@ -12,6 +12,7 @@
 
 #include "msgbase/factory.h"
 #include "msgbase/msgdir/msgdir_format.h"
+#include "msgbase/text_settings.h"
 #include "msgbase/msgdir_testutil.h"
 #include "reader/copy_testutil.h"
 #include "platform/fault_io.h"
@@ -261,6 +262,71 @@ TEST_F(CopyTest, MarkedMessagesWithNulEndedTextsOneGoneMeanwhile) {
     if (l.empty() || l[0] != '\x01') body.push_back(l);
   EXPECT_EQ(body, (std::vector<std::string>{"Line one of 3", "Line two"}));
   EXPECT_EQ(ctx.Base->GetMsgNum(), shown);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(CopyTest, AReplyNumberStaysOnlyWithinTheAreaItNames) {
+  AreaItem& own = Target("OWN.JAM", kBaseJam, kKindEcho);
+  AreaItem& other = Target("OTHER.JAM", kBaseJam, kKindEcho);
+  testing::FillBase(testing::AreaBaseSpecForTest(own), 1);
+  {
+    std::unique_ptr<MsgBase> b;
+    ASSERT_TRUE(OpenMsgBase(testing::AreaBaseSpecForTest(own), b));
+    b->NewMsg();
+    b->SetFrom("Answerer");
+    b->SetTo("Sender 1");
+    b->SetSubj("Re: Msg 1");
+    b->SetAreaKind(AreaKind::kEcho);
+    b->SetReplyTo(1);
+    b->PutLine("An answer");
+    ASSERT_TRUE(MsgStored(b->SaveNewMsg()));
+    CloseMsgBase(b);
+  }
+  own.Total = kNotCounted;
+  OpenArea(&own);
+  AreaContext* ctx = nullptr;
+  ASSERT_TRUE(FindAreaContext("OWN.JAM", ctx));
+  ctx->Base->SeekMsg(2);
+  ASSERT_EQ(ctx->Base->GetMsgNum(), 2);
+  ASSERT_TRUE(CopyMoveMsgs("OWN.JAM", "", *ctx, true, "").Ok());
+  ASSERT_TRUE(CopyMoveMsgs("OTHER.JAM", "", *ctx, true, "").Ok());
+  EXPECT_EQ(Read(own, 3).Subject, "Re: Msg 1");
+  EXPECT_EQ(Read(own, 3).ReplyTo, 1);   // message 1 of this very area
+  EXPECT_EQ(Read(other, 1).ReplyTo, 0); // another base's 1 is another message
+  std::unique_ptr<MsgBase> b;
+  ASSERT_TRUE(OpenMsgBase(testing::AreaBaseSpecForTest(own), b));
+  b->SeekMsg(3);
+  b->ReadHeader(false);
+  EXPECT_EQ(b->GetReplyFirst(), 0);
+  CloseMsgBase(b);
+  TWindow* w = ctx->ReaderWin;
+  TProgram::deskTop->Remove(w);
+  delete w;
+}
+
+TEST_F(CopyTest, TheCharsetLineNamesTheSetTheCopyIsWrittenIn) {
+  MsgTextSettings& set = CurrentMsgTextSettings();
+  const MsgTextSettings saved = set;
+  struct Case {
+    const char *exportSet, *localSet, *line, *expected;
+  };
+  const Case cases[] = {
+      {"CP866", "CP866", "\x01" "CHRS: KOI8-R 2", "\x01" "CHRS: CP866 2"},
+      {"", "CP866", "\x01" "CHRS: KOI8-R 2", "\x01" "CHRS: CP866 2"},
+      {"KOI8-R", "CP866", "\x01" "CHRS: CP866", "\x01" "CHRS: KOI8-R"},
+      {"", "", "\x01" "CHRS: KOI8-R 2", "\x01" "CHRS: KOI8-R 2"},  // nothing recoded
+  };
+  for (const Case& c : cases) {
+    set.XlatExport = c.exportSet;
+    set.XlatLocalSet = c.localSet;
+    EXPECT_EQ(CopyCharsetLine(c.line), c.expected) << c.exportSet << "/" << c.localSet;
+  }
+  set = saved;
 }
 
 }  // namespace
