@@ -56,9 +56,16 @@ FidoAddr ParsedOr(const std::string& text, const FidoAddr& def) {
   return !text.empty() && StrToAddr(text, def, a) ? a : def;
 }
 
-// To and destination from a recipient name or address (the nodelist when it knows it).
+// To and destination from a recipient name or address (the nodelist when it knows it),
+// or from both, as a carbon-copy line gives them: "Name Zone:Net/Node".
 void ApplyRecipient(const CopyTarget& t, std::string& to, FidoAddr& dest) {
   FidoAddr addr;
+  const size_t blank = t.Recipient.rfind(' ');
+  if (blank != std::string::npos && blank > 0 && StrToAddr(t.Recipient.substr(blank + 1), dest, addr)) {
+    to = t.Recipient.substr(0, t.Recipient.find_last_not_of(' ', blank) + 1);
+    dest = addr;
+    return;
+  }
   if (!StrToAddr(t.Recipient, dest, addr)) {
     if (t.Lookup.ByName) {
       if (std::optional<FidoAddr> found = t.Lookup.ByName(t.Recipient)) {

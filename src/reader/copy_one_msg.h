@@ -58,7 +58,8 @@ struct CopyTarget {
   bool SameArea = false;        // the source area itself: ReplyTo keeps its meaning
   bool CarbonCopyArea = false;  // the CarbonCopy area: the source's origin stays
   std::string AreaText;         // not empty: an ^AAREA: line naming it
-  std::string Recipient;        // not empty: To and destination come from it
+  std::string Recipient;        // not empty: To and destination come from it (a name, an
+                                // address, or a name, a blank and an address)
   const TCollection* Akas = nullptr;  // AkaRecord; nullptr: the source's origin stays
   RecipientLookup Lookup;
 };

@@ -9,9 +9,9 @@
 #include "core/ui/resource.h"
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
-#include "reader/choose_user.h"
 #include "reader/copy_msgs.h"
 #include "reader/header_form.h"
+#include "reader/choose_user.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_list_window.h"
@@ -34,6 +34,7 @@
 #include "tv/program.h"
 #include "writer/compose/compose_start.h"
 #include "writer/compose/tool_runner.h"
+#include "writer/save/save_menu.h"
 
 namespace velmora {
 
@@ -211,6 +212,13 @@ void ReaderWindow::Close(bool nextUnread) {
 }
 
 void ReaderWindow::HandleEvent(TEvent& event) {
+  // A composed message whose menu was left with Esc or "look": the next key asks again.
+  if (event.what == evKeyDown && Context.ComposedBack != 0 && HeaderPanel->State == kPanelComposedWaiting) {
+    ClearEvent(event);
+    HeaderPanel->State = 0;
+    SaveComposedMsg(*this);
+    return;
+  }
   // While the header form is shown its lines take the keys.
   const bool form = FormShownOn(*HeaderPanel);
   if (event.what == evKeyDown && !closing_ && !form &&
@@ -300,9 +308,13 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       if (event.message.infoPtr != nullptr && event.message.infoPtr != this) return false;
       Close(false);
       break;
+    case cmCopyMove: RunCopyMoveCommand(Context); break;
+    case cmMsgComposed:
+      ClearEvent(event);
+      if (Context.ComposedBack != 0) SaveComposedMsg(*this);
+      return true;
     case cmTextWindow: OpenTextWindow(*Lines, TextView->delta.y); break;
     case cmChooseUser: ChooseUser(Context); break;
-    case cmCopyMove: RunCopyMoveCommand(Context); break;
     case cmGetTitle:
       *static_cast<std::string*>(event.message.infoPtr) = LangStr(kTitleLangStr) + " [" + Context.Area->Tag + "]";
       break;

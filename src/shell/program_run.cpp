@@ -32,6 +32,8 @@
 #include "shell/help_viewer.h"
 #include "shell/list_setup_dispatch.h"
 #include "reader/reader_window.h"
+#include "writer/save/save_menu.h"
+#include "writer/window/editor_window.h"
 #include "shell/main_application.h"
 #include "shell/picker_dialogs.h"
 #include "shell/shell_state.h"
@@ -172,6 +174,8 @@ void InstallRunServices() {
   InstallHelpHooks();
   InstallListSetupHooks();
   InstallReader();
+  InstallEditorWindow();
+  InstallSaving();
 }
 
 void RemoveRunServices() {

@@ -106,7 +106,12 @@ TEST(ComposeE2E, ReplyThroughTheFormToTheExchangeFile) {
   EXPECT_NE(body.find(" (2:5020/1042.12345)\n"), std::string::npos) << body;
   EXPECT_EQ(body.find('\r'), std::string::npos) << body;
 
-  // Without an editor the reader is back on the message.
+  // The editor opens on the body; leaving it unchanged brings the save menu, and
+  // abandoning there puts the reader back on the message.
+  ASSERT_TRUE(pane.WaitFor("File  Edit  Block")) << pane.Capture();
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor("Edit again")) << pane.Capture();
+  pane.Literal("b");
   EXPECT_TRUE(pane.WaitFor("1 of 25")) << pane.Capture();
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone("Subj :")) << pane.Capture();

@@ -240,10 +240,13 @@ TEST_F(ReaderCommands, CommandsOfLaterWorkStayOffAndTheReadersOwnAreOn) {
                      cmCopyMove})
     EXPECT_TRUE(TView::CommandEnabled(c)) << c;
   DropArea(a);
-  AreaItem& empty = MakeArea(kBaseJam, 0);
+  // A base of its own: the JAM area's files still hold its two messages.
+  AreaItem& empty = MakeArea(kBaseMsgDir, 0);
   OpenArea(&empty);
   ASSERT_NE(reader(), nullptr);
-  EXPECT_FALSE(TView::CommandEnabled(cmEditMsg));
+  message(TProgram::deskTop, evBroadcast, cmReceivedFocus, reader());
+  EXPECT_FALSE(TView::CommandEnabled(cmEditMsg)) << empty.Total;
+  EXPECT_FALSE(TView::CommandEnabled(cmReply));
 }
 
 // The text window holds a copy scrolled where the reader stands, outlives nothing it
