@@ -7,6 +7,7 @@
 #include "reader/load_current_msg.h"
 #include "reader/msg_attrs.h"
 #include "reader/msg_header_view.h"
+#include "reader/own_address.h"
 #include "reader/reader_window.h"
 #include "setup/area_list.h"
 #include "setup/setup_file.h"
