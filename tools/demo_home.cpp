@@ -1,7 +1,8 @@
 // velmora_demo_home: makes a demo home directory for Velmora with the program's own base
 // and setup writers: a setup file with the areas as own definitions, the built resource
 // files, JAM and *.MSG areas of Cyrillic (CP866) and ASCII echomail, a JAM area with real
-// headers of a public FidoNet area, a netmail area with names and addresses of a real
+// headers of a public FidoNet area (DEMO.JAM ends with a reply thread, quotes, emphasis,
+// shown kludges and a message of control bytes), a netmail area with names and addresses of a real
 // nodelist, a Hudson board, a copy of a real Squish area, personal mail, lastread
 // pointers part way and one empty area. Everything is fixed (seed and dates), so every run
 // makes the same areas. Prints "TAG TOTAL UNREAD" for each area.
@@ -29,6 +30,7 @@ namespace {
 constexpr const char* kUserName = "Demo User";
 constexpr uint32_t kSeed = 20261227;
 constexpr int kBlogMessages = 300;
+constexpr int kDemoJamPlain = 40;  // plain messages of DEMO.JAM before its extras
 
 struct DemoArea {
   std::string tag;
@@ -44,6 +46,7 @@ struct Message {
   FidoAddr orig, dest;
   std::vector<std::string> kludges;
   std::vector<std::string> lines;
+  int32_t replyTo = 0;  // number of the message answered (the base numbers from 1)
 };
 
 std::mt19937& Rng() {
@@ -94,6 +97,7 @@ bool WriteMessages(const std::string& spec, const std::vector<Message>& msgs, Ar
     base->SetOrig(m.orig);
     base->SetDest(m.dest);
     if (kind == AreaKind::kNet) base->SetPrivate(true);
+    if (m.replyTo != 0) base->SetReplyTo(m.replyTo);
     for (const std::string& k : m.kludges) base->PutKludge(k);
     for (const std::string& l : m.lines) base->PutLine(l);
     if (base->SaveNewMsg() != 0) return false;
@@ -128,6 +132,99 @@ std::vector<Message> EchoMessages(const std::vector<std::string>& words, int cou
     msgs.push_back(std::move(m));
   }
   return msgs;
+}
+
+// What DEMO.JAM shows beyond plain text, after its 40 messages (numbers 41 to 46): a
+// thread (41 answered by 42 and 43, 42 answered by 44) with quotes of two depths and
+// REPLY kludges, emphasis of every kind, a message whose kludges the reader can show,
+// and one holding control bytes (ESC sequences that would clear a terminal, BEL, BS, FF)
+// that the screen must show as glyphs.
+std::vector<Message> DemoJamExtras(int first) {
+  const FidoAddr ivan{2, 5020, 101, 0}, anna{2, 5020, 102, 0}, kurt{2, 5020, 103, 0};
+  auto make = [&](const std::string& from, const FidoAddr& orig, const std::string& subj, int day,
+                  int32_t replyTo) {
+    Message m;
+    m.from = from;
+    m.to = "All";
+    m.subj = subj;
+    m.date = Date(day);
+    m.time = "20:" + std::to_string(10 + day);
+    m.orig = orig;
+    m.dest = FidoAddr{2, 5020, 1, 0};
+    m.replyTo = replyTo;
+    m.kludges = {MsgId(orig, first + day), "PID: velmora_demo_home"};
+    return m;
+  };
+  // The REPLY kludge names the MSGID of the message answered.
+  auto answers = [](Message& m, const Message& parent) {
+    m.kludges.push_back("REPLY:" + parent.kludges[0].substr(std::string("MSGID:").size()));
+  };
+  std::vector<Message> msgs;
+  Message root = make("Ivan Petrov", ivan, "Demo thread: emphasis", 1, 0);
+  root.lines = {"Hello All,", "", "This text has *bold*, /italic/, _underlined_ and #hidden# words,",
+                "and */bold italic/*, *_bold underlined_* and _an_underscored phrase_.",
+                "A star inside a word (a*b*c) stays as it is.", "", "Ivan", "", "--- demo",
+                " * Origin: Demo node (2:5020/101)"};
+  msgs.push_back(root);
+  Message reply = make("Anna Sidorova", anna, "Re: Demo thread: emphasis", 2, first);
+  reply.to = "Ivan Petrov";
+  answers(reply, root);
+  reply.lines = {"Hello Ivan,", "IP> This text has *bold*, /italic/, _underlined_ and #hidden# words,",
+                 "IP> and */bold italic/*, *_bold underlined_*.", "Quoted once above; below an older quote:",
+                 ">> A line quoted twice.", "Thanks!", "", "... Tagline before the tearline", "--- demo",
+                 " * Origin: Anna's point (2:5020/102)"};
+  msgs.push_back(reply);
+  Message second = make("Kurt Berger", kurt, "Re: Demo thread: emphasis", 3, first);
+  second.to = "Ivan Petrov";
+  answers(second, root);
+  second.lines = {"IP> Hello All,", "A second answer to the first message.", "--- demo"};
+  msgs.push_back(second);
+  Message deeper = make("Ivan Petrov", ivan, "Re: Re: Demo thread: emphasis", 4, first + 1);
+  deeper.to = "Anna Sidorova";
+  answers(deeper, reply);
+  deeper.lines = {"AS> Thanks!", "You are welcome.", "--- demo"};
+  msgs.push_back(deeper);
+  Message kludges = make("Olga Orlova", anna, "Kludges to show", 5, 0);
+  kludges.kludges.push_back("TZUTC: 0300");
+  kludges.kludges.push_back("CHRS: CP866 2");
+  kludges.lines = {"This message carries MSGID, PID, TZUTC and CHRS kludges;",
+                   "View, Kludges in the menu shows them as lines.", "--- demo"};
+  msgs.push_back(kludges);
+  Message control = make("John Smith", kurt, "Control bytes", 6, 0);
+  control.lines = {"Escape: [\x1b[2J] clear-screen sequence, bell: [\x07], backspace: [\x08].",
+                   "Form feed: [\x0c], other: [\x01\x02\x03\x1f].", "\x1b[H\x1b[2JThe screen stays.",
+                   "--- demo"};
+  msgs.push_back(control);
+  return msgs;
+}
+
+// Sets the reply links of the new messages in DEMO.JAM: each parent's first reply, and
+// the next-reply chain of its later answers.
+bool LinkReplies(const std::string& spec, const std::vector<Message>& msgs, int32_t firstNum) {
+  std::unique_ptr<MsgBase> base;
+  if (!OpenMsgBase(spec, base)) return false;
+  bool ok = true;
+  for (size_t i = 0; i < msgs.size(); ++i) {
+    const int32_t parent = msgs[i].replyTo, self = firstNum + static_cast<int32_t>(i);
+    if (parent == 0) continue;
+    base->SeekMsg(parent);
+    base->ReadHeader(true);
+    int32_t at = base->GetReplyFirst();
+    if (at == 0) {
+      base->SetReplyFirst(self);
+      ok = ok && base->WriteHeader() == 0;
+      continue;
+    }
+    for (int guard = 0; guard < 100; ++guard) {
+      base->SeekMsg(at);
+      base->ReadHeader(true);
+      if (base->GetReplyNext() == 0) break;
+      at = base->GetReplyNext();
+    }
+    base->SetReplyNext(self);
+    ok = ok && base->WriteHeader() == 0;
+  }
+  return CloseMsgBase(base) && ok;
 }
 
 // The first headers of the real area: names, subjects, dates, origin addresses.
@@ -301,8 +398,11 @@ int main(int argc, char** argv) {
   bool ok = WriteMessages(MakeBaseSpec(kBaseMsgDir, areas[0].path),
                           NetmailMessages(NodelistSysops(shared + "/fixtures/nodelist/NODELIST.122", 12)),
                           AreaKind::kNet);
-  ok = ok && WriteMessages(MakeBaseSpec(kBaseJam, areas[1].path),
-                           EchoMessages(kCyrillicWords, 40, 9, "\x8E \xE2\xAE\xAC,"), AreaKind::kEcho);
+  std::vector<Message> demoJam = EchoMessages(kCyrillicWords, kDemoJamPlain, 9, "\x8E \xE2\xAE\xAC,");
+  const std::vector<Message> extras = DemoJamExtras(kDemoJamPlain + 1);
+  demoJam.insert(demoJam.end(), extras.begin(), extras.end());
+  ok = ok && WriteMessages(MakeBaseSpec(kBaseJam, areas[1].path), demoJam, AreaKind::kEcho);
+  ok = ok && LinkReplies(MakeBaseSpec(kBaseJam, areas[1].path), extras, kDemoJamPlain + 1);
   ok = ok && WriteMessages(MakeBaseSpec(kBaseJam, areas[2].path),
                            EchoMessages(kAsciiWords, 25, 0, "About"), AreaKind::kEcho);
   ok = ok && WriteMessages(MakeBaseSpec(kBaseJam, areas[3].path),

@@ -81,8 +81,9 @@ inline constexpr int kLangIdLimit = 188;
 inline constexpr size_t kLangTextMax = 255;
 
 // The ids fetched nowhere: the language file holds no text for them.
+// Id 168 holds the reader's error box for a message still there after its delete.
 inline constexpr uint8_t kUnusedLangIds[] = {1,   21,  49,  84,  100, 136, 137,
-                                             138, 139, 140, 141, 143, 163, 168};
+                                             138, 139, 140, 141, 143, 163};
 
 // The stated maximum length of id, or 0 when the id is not used.
 constexpr int LangMaxLength(int id) {
@@ -107,13 +108,13 @@ constexpr int LangMaxLength(int id) {
   }
 }
 
-// The number of used ids (174).
+// The number of used ids (175).
 constexpr int UsedLangIdCount() {
   int n = 0;
   for (int id = 0; id < kLangIdLimit; ++id)
     if (LangMaxLength(id) > 0) ++n;
   return n;
 }
-static_assert(UsedLangIdCount() == 174);
+static_assert(UsedLangIdCount() == 175);
 
 }  // namespace velmora

@@ -71,6 +71,7 @@ int32_t MsgBase::GetMsgIndex() { return GetMsgNum(); }
 bool MsgBase::SortMsgs(uint8_t) { return false; }
 MsgControlInfo MsgBase::GetControlKludges() { return {}; }
 std::string MsgBase::GetControlMsgId() { return {}; }
+bool MsgBase::GetArrival(std::string&, std::string&) { return false; }
 
 // Seeks. The view order may hand back a number that the tosser has deleted since the
 // order was built; every seek then goes on in number order (SeekMsg) or passes the

@@ -298,6 +298,10 @@ class MsgBase {
   // Shared defaults: nothing (the other formats carry their kludges in the text).
   virtual MsgControlInfo GetControlKludges();
   virtual std::string GetControlMsgId();
+  // The arrival date and time of the current header as "MM-DD-YY" and "HH:MM" [S: its
+  // DateArrived; J: its DateProcessed]; false and nothing set where the format keeps none
+  // or the field is 0 (shared default false [H, F]).
+  virtual bool GetArrival(std::string& date, std::string& time);
 
   // Character sets (text_settings.h names the three sets).
   // Applied by GetLine to every line: a ^ACHRS line sets MsgCharset (its value, cut

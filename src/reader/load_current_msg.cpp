@@ -8,11 +8,16 @@
 #include "msgbase/msgbase.h"
 #include "reader/kludge_lines.h"
 #include "reader/msg_attrs.h"
+#include "reader/msg_header_view.h"
+#include "reader/own_address.h"
+#include "reader/reader_command_sets.h"
+#include "reader/reader_sound.h"
 #include "reader/reader_window.h"
 #include "reader/twit_filter.h"
 #include "setup/setup_file.h"
 #include "shell/area_context.h"
 #include "shell/commands.h"
+#include "core/datetime.h"
 #include "tv/base/cp866.h"
 
 namespace velmora {
@@ -30,20 +35,6 @@ bool IsQuote(const std::string& line) {
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
-// The message command set: disabled in an empty area.
-void EnableMessageCommands(bool on) {
-  TCommandSet set;
-  for (uint16_t c = cmEditMsg; c <= 178; ++c) set += c;
-  for (uint16_t c : {uint16_t(cmUudecode), uint16_t(cmThreadTree), uint16_t(cmStartSearch),
-                     uint16_t(cmExportText), uint16_t(cmRequestFiles)})
-    set += c;
-  if (on) {
-    TView::EnableCommands(set);
-  } else {
-    TView::DisableCommands(set);
-  }
-}
-
 void FillHeaderFields(AreaContext& ctx, MsgBase& b) {
   AreaItem& area = *ctx.Area;
   MsgHeaderInfo& h = ctx.Header;
@@ -56,10 +47,20 @@ void FillHeaderFields(AreaContext& ctx, MsgBase& b) {
   h.AreaTag = area.Tag;
   h.ShownNum = area.Total - area.UnreadCount;
   h.AreaTotal = area.Total;
-  h.DateText = CutText(b.GetDate(), kHeaderDateMax);
-  h.TimeText = CutText(b.GetTime(), kHeaderDateMax);
+  h.DateText = b.GetDate();
+  h.TimeText = b.GetTime();
+  FormatMsgDate(h.DateText, h.TimeText);
+  h.DateText = CutText(h.DateText, kHeaderDateMax);
+  h.TimeText = CutText(h.TimeText, kHeaderDateMax);
   h.ArrivalDate.clear();
   h.ArrivalTime.clear();
+  if ((GlobalSetup().Record.ViewerOptions & kViewerArrivalDate) != 0 &&
+      b.GetArrival(h.ArrivalDate, h.ArrivalTime)) {
+    FormatMsgDate(h.ArrivalDate, h.ArrivalTime);
+    h.ArrivalDate = CutText(h.ArrivalDate, kHeaderDateMax);
+    h.ArrivalTime = CutText(h.ArrivalTime, kHeaderDateMax);
+  }
+  h.OwnAddrText = CutText(GetOwnAddress(ctx), kHeaderOwnAddrMax);
   h.Kind = area.Kind;
   h.AreaDescr = area.Description;
   h.LinksText.clear();
@@ -131,6 +132,12 @@ void ReadTextLines(AreaContext& ctx, MsgBase& b) {
   }
 }
 
+// At most one tone, by SoundOptions.
+void SoundFor(const MsgHeaderInfo& h, bool wasUnread) {
+  const int pair = MessageTonePair(GlobalSetup().Record.SoundOptions, wasUnread, IsPersonalMsg(h));
+  if (pair != 0) PlayTonePair(pair);
+}
+
 void RefreshViews(AreaContext& ctx) {
   if (auto* reader = dynamic_cast<ReaderWindow*>(ctx.ReaderWin)) reader->ShowLoaded();
 }
@@ -155,6 +162,7 @@ LoadResult LoadCurrentMsg(AreaContext& ctx, const LoadFlags& flags) {
   ctx.TextSize = 0;
   if (area.Total == 0) {
     ctx.Header = MsgHeaderInfo{};
+    ctx.Header.OwnAddrText = CutText(GetOwnAddress(ctx), kHeaderOwnAddrMax);
     ctx.Header.Kind = area.Kind;
     ctx.Header.AreaDescr = area.Description;
     ctx.Header.AreaTag = area.Tag;
@@ -162,6 +170,7 @@ LoadResult LoadCurrentMsg(AreaContext& ctx, const LoadFlags& flags) {
     ctx.TextLines->TearLine = 0;
     EnableMessageCommands(false);
     RefreshViews(ctx);
+    if (flags.sound) SoundFor(ctx.Header, false);
     return LoadResult::kEmpty;
   }
   FillHeaderFields(ctx, b);
@@ -189,6 +198,7 @@ LoadResult LoadCurrentMsg(AreaContext& ctx, const LoadFlags& flags) {
   FinishTextLines(*ctx.TextLines);
   EnableMessageCommands(true);
   RefreshViews(ctx);
+  if (flags.sound) SoundFor(ctx.Header, ctx.Header.WasRead == 0);
   return LoadResult::kShown;
 }
 

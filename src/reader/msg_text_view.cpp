@@ -4,12 +4,16 @@
 #include <algorithm>
 
 #include "core/textlines.h"
+#include "core/ui/runcommand.h"
 #include "reader/msg_line_format.h"
 #include "setup/setup_file.h"
 #include "shell/commands.h"
+#include "shell/desktop_views.h"
+#include "shell/main_application.h"
 #include "tv/drawbuffer.h"
 #include "tv/group.h"
 #include "tv/keys.h"
+#include "tv/program.h"
 
 namespace velmora {
 
@@ -105,7 +109,8 @@ void MsgTextView::HandleEvent(TEvent& event) {
       case kbEsc:
       case kbCtrlO:
         if (OwnsLines != 0) {
-          message(owner, evCommand, cmClose, nullptr);
+          // The window goes after this handler: nothing here may run inside a deleted one.
+          if (owner != nullptr) PostCommand(owner);
         } else {
           handled = !passEsc;
         }
@@ -127,7 +132,26 @@ void MsgTextView::HandleEvent(TEvent& event) {
     ClearEvent(event);
     return;
   }
+  if (event.what == evCommand && event.message.command == cmShowTextPos) {
+    ShowTextPos();
+    ClearEvent(event);
+    return;
+  }
   TScroller::HandleEvent(event);
+}
+
+void MsgTextView::ShowTextPos() {
+  auto* app = dynamic_cast<MainApplication*>(TProgram::application);
+  if (app == nullptr || app->Clock() == nullptr) return;
+  app->Clock()->text = TextPosText(delta.y, LineCount());
+  app->Clock()->otherText = true;
+  app->Clock()->DrawView();
+}
+
+std::string TextPosText(int32_t top, int32_t lines) {
+  std::string text = std::to_string(top) + "/" + std::to_string(lines);
+  for (bool front = true; text.size() < kTextPosWidth; front = !front) text.insert(front ? 0 : text.size(), 1, ' ');
+  return text;
 }
 
 }  // namespace velmora

@@ -6,7 +6,9 @@
 //   auto* text = new MsgTextView(TRect(1, 6, w - 1, h - 1), bar, ctx.TextLines.get(), false);
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "tv/scroller.h"
 
@@ -30,6 +32,8 @@ class MsgTextView : public TScroller {
   void HandleEvent(TEvent& event) override;
   // Top left, limits from the line count, the bar as at construction.
   void ResetToTop();
+  // cmShowTextPos: the top line and the line count in the clock.
+  void ShowTextPos();
 
   uint8_t Highlight = 0;
   TRect HighlightRect;
@@ -42,5 +46,10 @@ class MsgTextView : public TScroller {
   void ScrollRows(int dy);
   int32_t LineCount() const;
 };
+
+// The clock's text of a reading position: "top/lines" padded with blanks, in front and
+// behind by turns, to kTextPosWidth characters.
+inline constexpr size_t kTextPosWidth = 9;
+std::string TextPosText(int32_t top, int32_t lines);
 
 }  // namespace velmora

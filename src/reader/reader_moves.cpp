@@ -18,9 +18,8 @@ namespace velmora {
 
 namespace {
 
-constexpr uint8_t kLangDeleteMsg = 105;
 // Shown when a message is still there after its delete.
-constexpr const char* kDeleteFailed = "The message could not be deleted.";
+constexpr uint8_t kLangDeleteFailed = 168;
 
 // Seeks the number; true only when exactly that message is there.
 bool SeekExactly(MsgBase& b, int32_t num) {
@@ -79,10 +78,17 @@ void ReaderWindow::StepForward() {
       return;
     }
     const int32_t from = Base->GetMsgNum();
+    const int32_t known = Base->GetMsgCount(false);
     Base->SeekNext();
     if (!Base->MsgFound()) {
       // Another program took the rest away: stay on the message and recount.
       PlaceAndCount(*Base, area, from);
+      MoveTail();
+      return;
+    }
+    if (Base->GetMsgCount(false) != known) {
+      // The step passed messages another program removed: count what is there.
+      PlaceAndCount(*Base, area, Base->GetMsgNum());
       MoveTail();
       return;
     }
@@ -100,9 +106,14 @@ void ReaderWindow::StepBack() {
   for (int32_t steps = 0; steps <= area.Total; ++steps) {
     const int32_t from = Base->GetMsgNum();
     if (area.Total - area.UnreadCount < 2) break;
+    const int32_t known = Base->GetMsgCount(false);
     Base->SeekPrev();
     if (!Base->MsgFound()) {
       PlaceAndCount(*Base, area, from);
+      break;
+    }
+    if (Base->GetMsgCount(false) != known) {
+      PlaceAndCount(*Base, area, Base->GetMsgNum());
       break;
     }
     ++area.UnreadCount;
@@ -169,14 +180,13 @@ void ReaderWindow::ToggleMark() {
 void ReaderWindow::DeleteCurrent(bool confirm) {
   AreaItem& area = *Context.Area;
   if (Context.EditorWin != nullptr) return Context.EditorWin->Select();
-  if (confirm && MessageBox(LangStr(kLangDeleteMsg), {}, mfConfirmation | mfYesButton | mfNoButton) != cmYes)
-    return;
+  if (confirm && !ConfirmDeleteShown()) return;
   const int32_t num = Base->GetMsgNum();
   if (!SeekExactly(*Base, num)) return Recount();
   Base->ReadHeader(false);
   static_cast<void>(Base->DeleteMsg());
   if (SeekExactly(*Base, num)) {
-    MessageBox(kDeleteFailed, {}, mfError | mfOKButton);
+    MessageBox(LangStr(kLangDeleteFailed), {}, mfError | mfOKButton);
     return MoveTail();
   }
   int32_t at = 0;
@@ -187,11 +197,9 @@ void ReaderWindow::DeleteCurrent(bool confirm) {
   MoveTail();
 }
 
-void ReaderWindow::DeleteMarked(bool confirm) {
+void ReaderWindow::DeleteMarked() {
   AreaItem& area = *Context.Area;
   if (Context.EditorWin != nullptr) return Context.EditorWin->Select();
-  if (confirm && MessageBox(LangStr(kLangDeleteMsg), {}, mfConfirmation | mfYesButton | mfNoButton) != cmYes)
-    return;
   const int32_t current = Base->GetMsgNum();
   bool failed = false;
   LongCollection kept(10, 10);
@@ -208,7 +216,7 @@ void ReaderWindow::DeleteMarked(bool confirm) {
   }
   area.MarkedMsgs.DeleteAll();
   for (int32_t i = 0; i < kept.Count(); ++i) area.MarkedMsgs.InsertLong(kept.LongAt(i));
-  if (failed) MessageBox(kDeleteFailed, {}, mfError | mfOKButton);
+  if (failed) MessageBox(LangStr(kLangDeleteFailed), {}, mfError | mfOKButton);
   PlaceAndCount(*Base, area, current);
   WriteLastRead();
   MoveTail();

@@ -9,9 +9,13 @@
 #include "core/ui/resource.h"
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
+#include "reader/choose_user.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_text_view.h"
+#include "reader/reader_command_sets.h"
+#include "reader/reader_sound.h"
+#include "reader/text_window.h"
 #include "reader/twit_filter.h"
 #include "setup/setup_file.h"
 #include "setup/startup.h"
@@ -158,7 +162,7 @@ void ReaderWindow::EndOfArea() {
   const bool menu = (r.ViewerOptions & kViewerEndMenu) != 0;
   const bool next = (r.ViewerOptions & kViewerNextUnreadArea) != 0;
   if ((!tone && !menu) || EndShown == 1) return Close(next);
-  if (tone && TProgram::application != nullptr) TProgram::application->Driver().Beep();
+  if (tone) PlayTonePair(kTonePairEndOfArea);
   if (!menu) {
     EndShown = 1;
     return;
@@ -224,21 +228,13 @@ bool ReaderWindow::HandleKey(uint16_t key) {
       return true;
     case kbLeft:
       if (ht - area.UnreadCount >= 2) StepBack();
-      else if ((GlobalSetup().Record.SoundOptions & kSoundEndOfArea) != 0 && TProgram::application)
-        TProgram::application->Driver().Beep();
+      else if ((GlobalSetup().Record.SoundOptions & kSoundEndOfArea) != 0)
+        PlayTonePair(kTonePairEndOfArea);
       return true;
     case kbCtrlHome: if (ht > 0) GoFirst(); return true;
     case kbCtrlEnd: if (ht > 0) GoLast(); return true;
     case kbDel:
-    case 'd':
-      if (area.Total > 0) {
-        if (area.MarkedMsgs.Count() > 0) {
-          DeleteMarked(true);
-        } else {
-          DeleteCurrent(true);
-        }
-      }
-      return true;
+    case 'd': DeleteKey(); return true;
     case ' ': if (ht > 0) ToggleMark(); return true;
     case kbTab: Context.Bookmark = static_cast<uint32_t>(area.Total - area.UnreadCount); return true;
     case kbShiftTab: {
@@ -277,6 +273,8 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       }
       break;
     case cmRecountAreas: Recount(); break;
+    case cmTextWindow: OpenTextWindow(*Lines, TextView->delta.y); break;
+    case cmChooseUser: ChooseUser(Context); break;
     case cmGetTitle:
       *static_cast<std::string*>(event.message.infoPtr) = LangStr(kTitleLangStr) + " [" + Context.Area->Tag + "]";
       break;
@@ -292,6 +290,8 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
 void ReaderWindow::OnFocus() {
   AreaItem& area = *Context.Area;
   TView::DisableCommands(AreaWindowCommands());
+  EnableMessageCommands(area.Total > 0);
+  DisableLaterWorkCommands();
   if (area.Total != Context.Header.AreaTotal && Context.ComposedBack == 0 &&
       (area.Total != focusRecountTotal_ || Context.Header.AreaTotal != focusRecountShown_)) {
     focusRecountTotal_ = area.Total;

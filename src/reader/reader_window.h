@@ -66,8 +66,11 @@ class ReaderWindow : public TWindow {
   void GoFirst();
   void GoLast();
   void Recount();
+  // Del: the menu (marked or shown) when messages are marked, else the shown one.
+  void DeleteKey();
+  // The shown message, after a Yes when confirm is set.
   void DeleteCurrent(bool confirm);
-  void DeleteMarked(bool confirm);
+  void DeleteMarked();
   void ToggleMark();
 
  private:
@@ -75,6 +78,8 @@ class ReaderWindow : public TWindow {
   bool HandleCommand(TEvent& event);
   void EndOfArea();
   void Close(bool nextUnread);
+  uint16_t AskDeleteWhich();
+  bool ConfirmDeleteShown();
   void OnFocus();
   void AddTwit(uint16_t command);
   void GoToOrdinal(int32_t ordinal);

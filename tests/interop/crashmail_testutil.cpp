@@ -132,9 +132,11 @@ std::vector<pkt::Packet> CrashmailRig::ExportedPackets(std::vector<std::string>*
   for (const char* sub : {"outbound", "packets", "createpkt"}) {
     for (auto it = fs::recursive_directory_iterator(root_ + "/" + sub, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      // Echomail bundles stay *.pkt (no packer); unpacked netmail is a *.out file.
+      // Echomail bundles stay *.pkt (no packer); unpacked netmail is a *.out file, or
+      // *.cut, *.dut, *.hut, *.iut by its flavour (crash, direct, hold, immediate).
       const std::string ext = it->path().extension().string();
-      if (it->is_regular_file() && (ext == ".pkt" || ext == ".out")) {
+      const bool netmail = ext == ".out" || ext == ".cut" || ext == ".dut" || ext == ".hut" || ext == ".iut";
+      if (it->is_regular_file() && (ext == ".pkt" || netmail)) {
         paths.push_back(it->path().string());
       }
     }

@@ -48,8 +48,8 @@ class CrashmailRig {
   [[nodiscard]] int Scan();
   std::string Output() const { return output_; }
 
-  // Every packet crashmail left in its outbound folders (*.pkt, and *.out for netmail
-  // sent unpacked), decoded; a packet that does not
+  // Every packet crashmail left in its outbound folders (*.pkt, and *.out, *.cut, *.dut,
+  // *.hut or *.iut for netmail sent unpacked), decoded; a packet that does not
   // decode adds a failure text to `errors`.
   std::vector<pkt::Packet> ExportedPackets(std::vector<std::string>* errors) const;
   // Names of the files in a directory, sorted.

@@ -206,9 +206,9 @@ TEST_F(MsgDirBaseTest, AMessageDeletedSinceTheScanIsNotCreatedAgain) {
   b->SeekMsg(1);
   b->ReadHeader(false);
   ASSERT_EQ(b->GetFrom(), "First");
-  fs::remove(dir_ + "/5.msg");  // the tosser removes it
   b->SeekMsg(5);
-  ASSERT_EQ(b->GetMsgNum(), 5);  // still in the set until the next scan
+  ASSERT_EQ(b->GetMsgNum(), 5);
+  fs::remove(dir_ + "/5.msg");  // the tosser removes it while the base stands on it
   b->ReadHeader(false);
   EXPECT_EQ(b->status(), kMsgBaseNoMsgFile);
   EXPECT_EQ(b->GetFrom(), "");  // not the previous message's header
@@ -221,6 +221,10 @@ TEST_F(MsgDirBaseTest, AMessageDeletedSinceTheScanIsNotCreatedAgain) {
   b->SeekMsg(1);
   b->ReadHeader(true);
   EXPECT_FALSE(fs::exists(dir_ + "/5.msg"));
+  // The next move that lands on it passes it.
+  b->SeekMsg(5);
+  EXPECT_FALSE(b->MsgFound());
+  EXPECT_EQ(b->GetMsgCount(false), 1);
 }
 
 TEST_F(MsgDirBaseTest, ReadsAFileThatCannotBeOpenedForWriting) {

@@ -131,6 +131,47 @@ TEST_F(MsgDirSharedUse, GetOrigAndGetDestTakeZonesAndPointsFromTheKludges) {
   EXPECT_EQ(dest, (FidoAddr{2, 450, 10, 0}));
 }
 
+// Files a tosser removes while the base is open: every move passes them in its own
+// direction (never "finds" a gone message), and the count without a rescan follows.
+TEST_F(MsgDirSharedUse, MovesPassMessagesRemovedWhileOpen) {
+  for (int n : {2, 3, 4, 5, 6, 8}) Put(n, ForeignMsg("A" + std::to_string(n), "B", "Hi\r"));
+  auto b = OpenBase();
+  ASSERT_EQ(b->GetMsgCount(false), 6);
+  b->SeekMsg(2);
+  // Another process removes 3, 5 and 8.
+  if (pid_t pid = fork(); pid == 0) {
+    for (int n : {3, 5, 8}) std::remove((dir_ + "/" + std::to_string(n) + ".msg").c_str());
+    _exit(0);
+  } else {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  }
+  struct Step {
+    const char* move;
+    int32_t arg;
+    int32_t lands;  // 0: nothing found
+  };
+  const std::vector<Step> steps = {
+      {"next", 0, 4}, {"next", 0, 6}, {"next", 0, 0}, {"seek", 3, 4}, {"prev", 0, 2},
+      {"seek", 5, 6}, {"seek", 8, 0}, {"high", 0, 6}, {"seek", 7, 0},
+  };
+  for (const Step& s : steps) {
+    const std::string m = s.move;
+    if (m == "next") b->SeekNext();
+    if (m == "prev") b->SeekPrev();
+    if (m == "seek") b->SeekMsg(s.arg);
+    if (m == "high") b->SeekMsg(b->GetHighMsgNum());
+    EXPECT_EQ(b->MsgFound() ? b->GetMsgNum() : 0, s.lands) << m << " " << s.arg;
+    if (b->MsgFound()) {
+      b->ReadHeader(true);
+      EXPECT_EQ(b->GetFrom(), "A" + std::to_string(s.lands)) << m << " " << s.arg;
+    }
+    if (m == "next" && s.lands == 0) b->SeekMsg(4);
+  }
+  EXPECT_EQ(b->GetMsgCount(false), 3);
+  EXPECT_EQ(b->GetHighMsgNum(), 6);
+}
+
 // A damaged message file of 4 GB (sparse): its header and the first kMaxMsgTextBytes
 // of its text are read, the last line of that part counts as wrapped.
 TEST_F(MsgDirSharedUse, AHugeMessageFileIsReadOnlyUpToTheBound) {

@@ -102,6 +102,7 @@ class JamBase : public MsgBase {
     FormatReadDates();
     return time_text_;
   }
+  bool GetArrival(std::string& date, std::string& time) override;
   int32_t GetReplyTo() override { return static_cast<int32_t>(hdr_.reply_to); }
   int32_t GetReplyFirst() override { return static_cast<int32_t>(hdr_.reply_1st); }
   int32_t GetReplyNext() override { return static_cast<int32_t>(hdr_.reply_next); }

@@ -377,3 +377,15 @@ void JamBase::FindNextTo() {
 }
 
 }  // namespace velmora
+
+namespace velmora {
+
+// The processed date stands for the arrival (the tosser sets it when it stores).
+bool JamBase::GetArrival(std::string& date, std::string& time) {
+  if (hdr_.date_processed == 0) return false;
+  date = JamDateText(hdr_.date_processed);
+  time = JamTimeText(hdr_.date_processed);
+  return true;
+}
+
+}  // namespace velmora

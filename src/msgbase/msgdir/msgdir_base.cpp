@@ -109,16 +109,36 @@ void MsgDirBase::ScanMsgDir() {
 int32_t MsgDirBase::GetPosition() { return cur_num_; }
 void MsgDirBase::SetPosition(int32_t pos) { cur_num_ = pos; }
 
-// The number-order moves under the shared seeks. The set is not refreshed by moving:
-// files other programs stored or deleted are seen after the next ScanMsgDir.
-void MsgDirBase::SeekFirstFrom(int32_t n) { cur_num_ = numbers_.Next(std::max(n, 1) - 1); }
+// The number-order moves under the shared seeks. Files other programs stored are seen
+// after the next ScanMsgDir; a file another program removed is noticed where a move
+// lands on it: its number leaves the set and the move goes on in its direction, so the
+// base never "finds" a message that is gone (GetMsgCount(false) then drops as well).
+void MsgDirBase::SeekFirstFrom(int32_t n) {
+  cur_num_ = numbers_.Next(std::max(n, 1) - 1);
+  PassRemoved(true);
+}
 
 void MsgDirBase::SeekLastUpTo(int32_t n) {
   cur_num_ = n >= kMaxMsgNum ? numbers_.High() : numbers_.Prev(n + 1);
+  PassRemoved(false);
 }
 
-void MsgDirBase::StepNext() { cur_num_ = numbers_.Next(cur_num_); }
-void MsgDirBase::StepPrev() { cur_num_ = numbers_.Prev(cur_num_); }
+void MsgDirBase::StepNext() {
+  cur_num_ = numbers_.Next(cur_num_);
+  PassRemoved(true);
+}
+
+void MsgDirBase::StepPrev() {
+  cur_num_ = numbers_.Prev(cur_num_);
+  PassRemoved(false);
+}
+
+void MsgDirBase::PassRemoved(bool forward) {
+  while (cur_num_ != 0 && !FileExists(MsgPath(cur_num_))) {
+    numbers_.Erase(cur_num_);
+    cur_num_ = forward ? numbers_.Next(cur_num_) : numbers_.Prev(cur_num_);
+  }
+}
 
 bool MsgDirBase::MsgFound() { return cur_num_ != 0; }
 

@@ -149,6 +149,8 @@ class MsgDirBase final : public MsgBase {
   void StepPrev() override;
 
  private:
+  // From cur_num_ on in the move's direction: numbers whose file is gone leave the set.
+  void PassRemoved(bool forward);
   std::string MsgPath(int32_t n) const;
   std::string LastReadPath() const;
   // The composed header, or the header read from the message file that is open.

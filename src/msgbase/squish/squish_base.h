@@ -91,6 +91,7 @@ class SquishBase : public MsgBase {
   std::string GetSubj() override { return ToLocal(xmsg_.subj); }
   std::string GetDate() override;
   std::string GetTime() override;
+  bool GetArrival(std::string& date, std::string& time) override;
   int32_t GetReplyTo() override { return static_cast<int32_t>(xmsg_.reply_to); }
   int32_t GetReplyFirst() override { return static_cast<int32_t>(xmsg_.replies[0]); }
   int32_t GetReplyNext() override;

@@ -190,6 +190,14 @@ void SquishBase::SetTextPos(int32_t p) {
 std::string SquishBase::GetDate() { return PackedDateStr(SquishSwapHalves(xmsg_.date_written)); }
 std::string SquishBase::GetTime() { return PackedTimeStr(SquishSwapHalves(xmsg_.date_written)); }
 
+bool SquishBase::GetArrival(std::string& date, std::string& time) {
+  if (xmsg_.date_arrived == 0) return false;
+  const PackedDateTime packed = SquishSwapHalves(xmsg_.date_arrived);
+  date = PackedDateStr(packed);
+  time = PackedTimeStr(packed).substr(0, 5);
+  return true;
+}
+
 MsgControlInfo SquishBase::GetControlKludges() {
   MsgControlInfo info;
   for (std::string& line : ControlLines(std::span(body_.data(), clen_))) {

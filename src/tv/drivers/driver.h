@@ -27,6 +27,12 @@ class TDriver {
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   virtual void Beep() {}
+  // A tone of `hz` for `ms` milliseconds where the terminal can set them (the Linux
+  // console), else a plain Beep.
+  virtual void Tone(int hz, int ms) {
+    (void)hz; (void)ms;
+    Beep();
+  }
   // Asks the terminal for a screen of `rows` rows (the xterm resize request); a
   // terminal that does not follow keeps its size, and a change arrives as a resize.
   virtual void RequestRows(int rows) { (void)rows; }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <deque>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -64,6 +66,9 @@ class THeadlessDriver : public TDriver {
   }
   // The held modifier keys a test sets; -1: the driver cannot tell (as a terminal).
   int liveModifiers = -1;
+  // The tones asked for, as (hertz, milliseconds), in order.
+  void Tone(int hz, int ms) override { tones.emplace_back(hz, ms); }
+  std::vector<std::pair<int, int>> tones;
 
  private:
   TPoint size_;

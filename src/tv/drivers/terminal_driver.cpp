@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "tv/drivers/key_decoder.h"
 #include "tv/drivers/terminal_internal.h"
@@ -103,6 +104,16 @@ class TTerminalDriver : public TDriver {
   void Suspend() override;
   void Resume() override;
   void Beep() override { terminal::WriteRaw("\x07"); }
+  // The Linux console takes the bell's pitch and length before the BEL (console_codes:
+  // ESC [ 10 ; n ] and ESC [ 11 ; n ]); other terminals only ring.
+  void Tone(int hz, int ms) override {
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::string_view(term).starts_with("linux") && hz > 0 && ms > 0) {
+      const std::string codes = "\x1b[10;" + std::to_string(hz) + "]\x1b[11;" + std::to_string(ms) + "]";
+      terminal::WriteRaw(codes.c_str());
+    }
+    Beep();
+  }
   // The Linux console tells the held modifier keys (TIOCLINUX, subcode 6: the shift
   // state bits Shift 0, Ctrl 2, Alt 3); other terminals cannot.
   bool LiveModifiers(uint16_t& modifiers) override {
