@@ -12,6 +12,7 @@
 //   jam_bench --texts BASE         every text through GetLine(79)
 //   jam_bench --view-order BASE    the subject order of every message; prints the peak
 //                                  memory of the build and what the order holds, per message
+//   jam_bench --start              nothing: the cost of starting the program alone
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -308,6 +309,7 @@ int ViewOrder(const char* base) {
 }  // namespace velmora
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--start") == 0) return 0;
   if (argc == 4 && std::strcmp(argv[1], "--make-area") == 0) {
     velmora::MakeArea(argv[2], std::atoi(argv[3]), 0, true);
     return 0;

@@ -53,6 +53,8 @@ list_dir() { ls -f "$1" | wc -l; }
 
 echo "| what | size | run (ms) | floor | floor (ms) | ratio |"
 echo "|---|---|---|---|---|---|"
+pair "$jam" --start -- true
+row "the benchmark program started alone" "-" "true"
 for n in $sizes; do
   base="$work/area$n"
   "$jam" --make-area "$base" "$n"
