@@ -10,6 +10,7 @@
 #include "core/ui/dialog_file_format.h"
 #include "core/ui/resource.h"
 #include "dialogs/stored_objects.h"
+#include "setup/dialogs/setup_dialog_types.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   velmora::RegisterResourceTypes();
+  if (!velmora::RegisterSetupDialogTypes()) {
+    std::fputs("the setup dialogs' stream types could not be registered\n", stderr);
+    return 1;
+  }
   using velmora::dialogs::kStoredObjects;
   std::vector<std::unique_ptr<velmora::TObject>> owned;
   std::vector<const velmora::TObject*> objects;

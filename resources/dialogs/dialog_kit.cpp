@@ -75,11 +75,4 @@ TDialog* OneLineDialog(const std::string& title, const std::string& label, int m
   return Finish(d);
 }
 
-TDialog* Placeholder(const std::string& what) {
-  TDialog* d = NewDialog(44, 7, what + " (not built yet)");
-  d->Insert(new TStaticText(TRect(2, 2, 42, 3), "\x03This dialog comes with a later version."));
-  AddButtons(d, 17, 4, {{"O~K~", cmOK, bfDefault}});
-  return Finish(d);
-}
-
 }  // namespace velmora::dialogs

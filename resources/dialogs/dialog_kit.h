@@ -1,7 +1,6 @@
 // Small helpers that the builder functions of velmora.dlg use to lay out a dialog: a
 // centred dialog, an input line with its label, check boxes and radio buttons with a
-// label, a row of buttons, the one-line dialog, and the placeholder that stands for an
-// object whose own class the program does not have. Coordinates are inside the dialog,
+// label, a row of buttons and the one-line dialog. Coordinates are inside the dialog,
 // as TRect takes them.
 #pragma once
 
@@ -46,8 +45,5 @@ TDialog* Finish(TDialog* d);
 
 // A dialog with one input line for max_len characters, its label, OK and Cancel.
 TDialog* OneLineDialog(const std::string& title, const std::string& label, int max_len);
-// A stand-in for an object whose classes come later: a small dialog whose title says
-// what it will be, with one OK button.
-TDialog* Placeholder(const std::string& what);
 
 }  // namespace velmora::dialogs

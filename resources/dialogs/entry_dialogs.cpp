@@ -1,6 +1,7 @@
 // The entry dialogs of the setup lists in velmora.dlg.
 #include "core/ui/file_browse_button.h"
 #include "dialog_kit.h"
+#include "setup/dialogs/key_macro_dialogs.h"
 #include "shell/commands.h"
 #include "stored_objects.h"
 
@@ -37,9 +38,10 @@ TObject* RobotNameDialog() {
   return Finish(d);
 }
 
-// 29, the key of a macro or user tool: its class (stream type 2158) comes with the key
-// macro setup.
-TObject* KeyMacroDialog() { return Placeholder("Key of a macro or tool"); }
+// 29, the key of a macro or user tool. Record: Name (80), KeyText (6, the pressed key's
+// code), Flags (32-bit: where the binding applies, autostart, the tool's runs); the
+// first control shows the entry's recorded keys.
+TObject* KeyMacroDialog() { return new KeysDialog(); }
 
 // 31 and 33. Record: one string (255).
 TObject* ListStringDialog() { return OneLineDialog("Entry", "~T~ext", 255); }

@@ -1,5 +1,6 @@
 // The reader's dialogs of velmora.dlg.
 #include "dialog_kit.h"
+#include "setup/dialogs/viewer_options_dialog.h"
 #include "shell/commands.h"
 #include "stored_objects.h"
 
@@ -54,7 +55,10 @@ TObject* AttributesDialog() {
 }
 
 // 23, the viewer settings: its class (stream type 2154) comes with the viewer setup.
-TObject* ViewerSetupDialog() { return Placeholder("Viewer settings"); }
+// 23. Record: WhoTo (30), CarbonCopy (40), LineUnderHeder (40), ViewerGate (20),
+// CarbonCopyFlags (32-bit: the four carbon-copy rules); buttons for the viewer flags
+// (34) and the default attributes of echomail and netmail (22).
+TObject* ViewerSetupDialog() { return new ViewerOptionsDialog(); }
 
 // 30. Record: the position (string[6]).
 TObject* GotoMsgDialog() { return OneLineDialog("Go to message", "~P~osition", 6); }

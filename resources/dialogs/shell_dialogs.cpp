@@ -1,5 +1,6 @@
 // The area list's and the application's settings dialogs of velmora.dlg.
 #include "dialog_kit.h"
+#include "setup/dialogs/colors_dialog.h"
 #include "shell/commands.h"
 #include "stored_objects.h"
 #include "tv/history.h"
@@ -12,7 +13,10 @@ constexpr uint8_t kAreaGroupHistory = 9;
 }  // namespace
 
 // 0, the application palette: its class (stream type 2157) comes with the colours setup.
-TObject* ColorsDialog() { return Placeholder("Colours"); }
+// 0. Record: the application palette as a counted string of 200 entries. The colour
+// groups name the entries the views use; the buttons import a DN colour file and open
+// the VGA palette.
+TObject* ColorsDialog() { return new velmora::ColorsDialog(); }
 
 // 5. Record: eight column widths (string[2] each, column codes 1 to 8), Columns
 // (string[10]), NewMsgMark (string[1]), PersonalMsgMark (string[1]). cmYes: both panels.

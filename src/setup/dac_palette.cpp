@@ -42,6 +42,11 @@ void SetDacColor(const RgbTriple& rgb, uint8_t colour) {
 
 void GetDacColor(RgbTriple& rgb, uint8_t colour) { rgb = Current().GetColor(colour & kColourMask); }
 
+uint8_t DacComponentTo8Bit(uint8_t value) {
+  const unsigned v = std::min(value, kMaxComponent);
+  return static_cast<uint8_t>((v * 255 + kMaxComponent / 2) / kMaxComponent);
+}
+
 void LoadVgaPalette(const SetupRecord& rec) {
   for (uint8_t c = 0; c < rec.Palette.size(); ++c) SetDacColor(rec.Palette[c], c);
 }

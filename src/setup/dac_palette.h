@@ -28,6 +28,10 @@ DacPalette* SetDacPalette(DacPalette* palette);
 void SetDacColor(const RgbTriple& rgb, uint8_t colour);
 void GetDacColor(RgbTriple& rgb, uint8_t colour);
 
+// A DAC component (0 to 63, above 63 taken as 63) as the 8 bits a terminal takes,
+// v * 255 / 63 rounded: 21 -> 55h, 42 -> AAh, 63 -> FFh.
+uint8_t DacComponentTo8Bit(uint8_t value);
+
 // Writes the 16 colours of the setup's Palette, colour 0 first.
 void LoadVgaPalette(const SetupRecord& rec);
 

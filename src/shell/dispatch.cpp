@@ -17,7 +17,10 @@
 #include "shell/dialog_record.h"
 #include "shell/list_setup_dispatch.h"
 #include "shell/main_application.h"
+#include "shell/mines_game.h"
+#include "shell/options_dispatch.h"
 #include "shell/palette_files.h"
+#include "shell/screen_grab.h"
 #include "shell/shell_state.h"
 #include "shell/window_list.h"
 #include "platform/paths.h"
@@ -81,6 +84,7 @@ bool MainApplication::HandleQuit(TEvent& event) {
 
 // The table of global commands; true when the command was handled here.
 bool MainApplication::HandleAppCommand(uint16_t command, TEvent& event) {
+  if (HandleOptionsCommand(command)) return true;
   if (command >= cmUserTool && command <= cmUserToolLast) {
     RunUserTool(command - cmUserTool);
     return true;
@@ -100,6 +104,8 @@ bool MainApplication::HandleAppCommand(uint16_t command, TEvent& event) {
       return true;
     case cmArchiveSetup: RunArchiveSetup(); return true;
     case cmWindowList: RunWindowList(); return true;
+    case cmScreenGrab: RunScreenGrab(); return true;
+    case cmMinesweeper: RunMinesGame(); return true;
     case cmSoundSetup: RunSoundSetup(); return true;
     case cmFlagFileSetup: RunFlagFileSetup(); return true;
     default: return HandleListSetupCommand(*this, command);
@@ -211,8 +217,9 @@ void MainApplication::RunFlagFileSetup() {
   (void)CheckIncomingFlag(true);
 }
 
+// The file dialogs start in "colors" under the home directory; the process keeps its
+// own current directory, against which relative area paths are resolved.
 void MainApplication::SavePalette() {
-  (void)ChangeDirectory(HomeDir + "colors");
   std::string name = AskPaletteFileName(GetLangStr(lngSavePaletteTitle), "PAL");
   if (name.empty()) return;
   name = PaletteFileName(name);
@@ -220,7 +227,6 @@ void MainApplication::SavePalette() {
 }
 
 void MainApplication::LoadPalette() {
-  (void)ChangeDirectory(HomeDir + "colors");
   std::string name = AskPaletteFileName(GetLangStr(lngLoadPaletteTitle), "pal");
   if (name.empty() || !FileExists(name)) return;
   std::string palette = GlobalSetup().AppPalette;

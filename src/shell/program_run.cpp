@@ -19,15 +19,21 @@
 #include "core/xlat.h"
 #include "msgbase/text_settings.h"
 #include "setup/dac_palette.h"
+#include "setup/dialogs/colors_dialog.h"
+#include "setup/dialogs/key_macro_dialogs.h"
+#include "setup/dialogs/setup_dialog_types.h"
+#include "setup/dialogs/viewer_options_dialog.h"
 #include "setup/setup_file.h"
 #include "setup/setup_items.h"
 #include "setup/startup.h"
 #include "setup/startup_config.h"
 #include "setup/tosser_import.h"
 #include "shell/area_hooks.h"
+#include "shell/help_viewer.h"
 #include "shell/list_setup_dispatch.h"
 #include "reader/reader_window.h"
 #include "shell/main_application.h"
+#include "shell/picker_dialogs.h"
 #include "shell/shell_state.h"
 #include "tv/button.h"
 #include "tv/dialog.h"
@@ -45,11 +51,17 @@ constexpr uint32_t kRequiredStreamTypes[] = {
     kStreamMemberGroup, kStreamAreaDef,   kStreamNumberedString, kStreamAddressMacro,
     kStreamRobotName,   kStreamKeyMacro,  kStreamStringPair,     kStreamLongIntList,
     kStreamAkaRecord,   kStreamGroupMembers, kStreamXlatEntry,   kStreamHideableMenuBar,
-    kStreamOptionMenuBar, kStreamNumericInput, kStreamKeyCodeInput, kStreamFileBrowseButton};
+    kStreamOptionMenuBar, kStreamNumericInput, kStreamKeyCodeInput, kStreamFileBrowseButton,
+    kStreamViewerOptionsDialog, kStreamColorsDialog, kStreamKeysDialog, kStreamCheckPickDialog};
 
 bool RegisterStreamTypes() {
   RegisterResourceTypes();
   RegisterSetupStreamTypes();
+  if (!RegisterSetupDialogTypes()) {
+    std::fprintf(stderr, "velmora: the setup dialogs' stream types could not be registered\n");
+    return false;
+  }
+  RegisterCheckPickDialogType();
   for (uint32_t type : kRequiredStreamTypes) {
     if (FindStreamType(type) == nullptr) {
       std::fprintf(stderr, "velmora: stream type %u could not be registered\n", type);
@@ -66,8 +78,8 @@ class DriverDacPalette : public DacPalette {
   explicit DriverDacPalette(TDriver& driver) : driver_(driver), table_(StandardTextPalette()) {}
   void SetColor(uint8_t colour, const RgbTriple& rgb) override {
     table_[colour % 16] = rgb;
-    auto to8 = [](uint8_t v) { return static_cast<uint8_t>(v * 255 / 63); };
-    driver_.SetPaletteColor(colour % 16, to8(rgb.Red), to8(rgb.Green), to8(rgb.Blue));
+    driver_.SetPaletteColor(colour % 16, DacComponentTo8Bit(rgb.Red), DacComponentTo8Bit(rgb.Green),
+                            DacComponentTo8Bit(rgb.Blue));
   }
   RgbTriple GetColor(uint8_t colour) const override { return table_[colour % 16]; }
 
@@ -157,6 +169,7 @@ void InstallRunServices() {
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
   Hooks().tosserPathPrompt = &AskTosserPath;
   InstallAreaHooks();
+  InstallHelpHooks();
   InstallListSetupHooks();
   InstallReader();
 }

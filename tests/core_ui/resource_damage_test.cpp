@@ -1,4 +1,5 @@
-// Damaged copies of the built resource files: every object of a cut or altered
+// Damaged copies of the built resource files: every object (the stored setup dialogs
+// of their own classes among them) of a cut or altered
 // velmora.dlg either loads or ends the run through the damaged-file exit (219), and a
 // damaged velmora.lng either gives its strings or ends with the fatal line; never a crash
 // (the tests run under the sanitizers). Each load runs in a forked child, since both
@@ -15,6 +16,7 @@
 #include "core/resid.h"
 #include "core/ui/resource.h"
 #include "core/ui/ui_paths.h"
+#include "setup/dialogs/setup_dialog_types.h"
 #include "platform/temp_dir_testutil.h"
 
 namespace velmora {
@@ -99,6 +101,7 @@ int RunOnDamagedCopies(const std::string& name, End refused, Use use) {
     ChildEnd r = InChild(dir / "out", [&] {
       SetUiPaths(dir.path(), dir.path());
       RegisterResourceTypes();
+      if (!RegisterSetupDialogTypes()) std::_Exit(4);  // the stored setup dialogs load too
       use();
       DoneResources();
     });

@@ -9,15 +9,21 @@
 #include <vector>
 
 #include "core/resid.h"
+#include "core/ui/keycode_input.h"
 #include "core/ui/menus.h"
 #include "core/ui/resource.h"
 #include "core/ui/ui_paths.h"
+#include "setup/dialogs/colors_dialog.h"
+#include "setup/dialogs/key_macro_dialogs.h"
+#include "setup/dialogs/setup_dialog_types.h"
+#include "setup/dialogs/viewer_options_dialog.h"
 #include "shell/commands.h"
 #include "tv/base/keylayout.h"
 #include "tv/base/stream.h"
 #include "tv/button.h"
 #include "tv/cluster.h"
 #include "tv/dialog.h"
+#include "tv/frame.h"
 #include "tv/history.h"
 #include "tv/keys.h"
 #include "tv/label.h"
@@ -30,6 +36,7 @@ class BuiltDialogFile : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterResourceTypes();
+    ASSERT_TRUE(RegisterSetupDialogTypes());
     SetUiPaths(VELMORA_BUILD_DIR, "");
   }
   void TearDown() override {
@@ -39,15 +46,15 @@ class BuiltDialogFile : public ::testing::Test {
 };
 
 // Record sizes written from the callers' records: a string[n] takes n + 1 bytes, a bit
-// set or number 4. Objects whose own classes the program does not have are dialogs
-// standing in for them, without a record (0, 23, 29).
+// set or number 4. The colours (0), viewer settings (23) and key (29) dialogs are of
+// the setup dialogs' own classes.
 struct Expected {
   int number;
   uint32_t type;
   size_t data_size;
 };
 const Expected kExpected[] = {
-    {dlgColors, kStreamTDialog, 0},
+    {dlgColors, 2157, 1 + 200},
     {dlgMainMenu, kStreamHideableMenuBar, 0},
     {dlgEditorMenu, kStreamOptionMenuBar, 0},
     {dlgReaderMenu, kStreamOptionMenuBar, 0},
@@ -70,13 +77,13 @@ const Expected kExpected[] = {
     {dlgExportExists, kStreamTDialog, 0},
     {dlgSearch, kStreamTDialog, 31 + 31 + 4 + 4 + 4},
     {dlgAttributes, kStreamTDialog, 4},
-    {dlgViewerSetup, kStreamTDialog, 0},
+    {dlgViewerSetup, 2154, 31 + 41 + 41 + 21 + 4},
     {dlgFind, kStreamTDialog, 81 + 4},
     {dlgReplace, kStreamTDialog, 81 + 81 + 4},
     {dlgGotoLine, kStreamTDialog, 7},
     {dlgEditorOptions, kStreamTDialog, 4 + 81 + 81 + 3 + 3},
     {dlgParagraph, kStreamTDialog, 3 * 8},
-    {dlgKeyMacro, kStreamTDialog, 0},
+    {dlgKeyMacro, 2158, 81 + 7 + 4},
     {dlgGotoMsg, kStreamTDialog, 7},
     {dlgListString, kStreamTDialog, 256},
     {dlgFlagFiles, kStreamTDialog, 81 + 81},
@@ -117,6 +124,59 @@ TEST_F(BuiltDialogFile, ARecordGoesInAndComesOutInFieldOrder) {
   std::vector<uint8_t> back(rec.size(), 0xEE);
   d->GetData(back.data());
   EXPECT_EQ(back, rec);
+}
+
+// The viewer settings record at the offsets worked out from its fields: WhoTo 0 (30),
+// CarbonCopy 31 (40), LineUnderHeder 72 (40), ViewerGate 113 (20), flags 134.
+TEST_F(BuiltDialogFile, TheViewerSettingsRecordComesBackInFieldOrder) {
+  std::unique_ptr<ViewerOptionsDialog> d(LoadDialogAs<ViewerOptionsDialog>(dlgViewerSetup));
+  ASSERT_TRUE(d != nullptr);
+  ASSERT_EQ(d->DataSize(), 138u);
+  std::vector<uint8_t> rec(138, 0);
+  auto put = [&rec](size_t at, const std::string& s) {
+    rec[at] = static_cast<uint8_t>(s.size());
+    std::copy(s.begin(), s.end(), rec.begin() + static_cast<long>(at) + 1);
+  };
+  put(0, "Sysop");
+  put(31, "CC.AREA");
+  put(72, "1:65");
+  put(113, "2:5020/1");
+  rec[134] = 0x09;  // echomail and answers copied back
+  d->SetData(rec.data());
+  std::vector<uint8_t> back(rec.size(), 0xEE);
+  d->GetData(back.data());
+  EXPECT_EQ(back, rec);
+}
+
+// The colours dialog has no item for the entries its OK derives (13-18, 32) and carries
+// the import and VGA palette buttons; the key dialog's first control shows the keys,
+// its start key is pressed into a key-code line.
+TEST_F(BuiltDialogFile, TheColoursAndKeyDialogsHaveTheirControls) {
+  std::unique_ptr<ColorsDialog> colours(LoadDialogAs<ColorsDialog>(dlgColors));
+  ASSERT_TRUE(colours != nullptr && colours->groups != nullptr);
+  std::set<int> entries;
+  for (const TColorGroup& g : colours->groups->groups)
+    for (const TColorItem& item : g.items) entries.insert(item.index);
+  for (int k : {13, 14, 15, 16, 17, 18, 32}) EXPECT_EQ(entries.count(k), 0u) << k;
+  for (int k : {1, 2, 33, 76, 151, 186}) EXPECT_EQ(entries.count(k), 1u) << k;
+  std::set<uint16_t> commands;
+  for (TView* v : colours->Subviews())
+    if (auto* b = dynamic_cast<TButton*>(v)) commands.insert(b->command);
+  EXPECT_EQ(commands.count(cmImportColors), 1u);
+  EXPECT_EQ(commands.count(cmVgaPalette), 1u);
+
+  std::unique_ptr<KeysDialog> keys(LoadDialogAs<KeysDialog>(dlgKeyMacro));
+  ASSERT_TRUE(keys != nullptr);
+  std::vector<TView*> order;
+  for (TView* v : keys->Subviews())
+    if (dynamic_cast<TFrame*>(v) == nullptr) order.push_back(v);  // in the order inserted
+  ASSERT_FALSE(order.empty());
+  auto* first = dynamic_cast<TButton*>(order.front());
+  ASSERT_TRUE(first != nullptr);
+  EXPECT_EQ(first->command, cmShowMacroKeys);
+  int keyLines = 0;
+  for (TView* v : order) keyLines += v->StreamType() == kStreamKeyCodeInput ? 1 : 0;
+  EXPECT_EQ(keyLines, 1);
 }
 
 TEST_F(BuiltDialogFile, TheGroupLineKeepsItsHistoryList9) {

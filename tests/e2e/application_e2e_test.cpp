@@ -207,6 +207,15 @@ TEST(ApplicationE2E, ThePaletteIsSavedToAndLoadedFromTheColoursDirectory) {
   Start(pane, home, "-NOFE");  // no tosser import, so no question at start
   CloseFirstRunGroups(pane);
   ASSERT_TRUE(pane.WaitFor("F10 Menu")) << pane.Capture();
+  // The program's own directory, which the palette dialogs leave as it is.
+  const auto cwd = [&] {
+    std::string pid = testing::ReadFile(pane.Dir() + "/pid");
+    while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/" + pid + "/cwd", ec).string();
+  };
+  const std::string startDir = cwd();
+  ASSERT_FALSE(startDir.empty());
   pane.Keys("F10");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor("Save palette")) << pane.Capture();
@@ -231,6 +240,7 @@ TEST(ApplicationE2E, ThePaletteIsSavedToAndLoadedFromTheColoursDirectory) {
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitGone("mine.pal")) << pane.Capture();
   EXPECT_EQ(pane.Capture().find("Cannot open"), std::string::npos) << pane.Capture();
+  EXPECT_EQ(cwd(), startDir);
   pane.Keys("M-x");
   EXPECT_EQ(Finish(pane), 0);
 }

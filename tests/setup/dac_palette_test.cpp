@@ -47,5 +47,13 @@ TEST(DacPalette, WithoutATerminalTheColoursAreKeptInMemory) {
   SetDacColor(brown, 6);
 }
 
+// The terminal takes 8-bit components: v * 255 / 63, rounded to the nearest.
+TEST(DacPalette, ComponentsGoOutAsEightBitsRounded) {
+  const struct {
+    uint8_t in, out;
+  } kCases[] = {{0, 0x00}, {1, 0x04}, {21, 0x55}, {32, 0x82}, {42, 0xAA}, {62, 0xFB}, {63, 0xFF}, {200, 0xFF}};
+  for (const auto& c : kCases) EXPECT_EQ(DacComponentTo8Bit(c.in), c.out) << int(c.in);
+}
+
 }  // namespace
 }  // namespace velmora

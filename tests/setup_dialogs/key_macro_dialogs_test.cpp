@@ -108,7 +108,8 @@ TEST_F(KeyMacroTest, ARecordingIsNamedOrFreedAndAnEmptyKeyTextIsNoStartKey) {
 
   Idle();
   Key(kbTab);
-  Type("15360");        // F2
+  Key(kbF2);            // pressed in the key line: 15360
+  Key(kbTab);           // on to the flags, where Enter presses OK
   Key(kbEnter);
   Key(AltKey('K'));
   StoreRecordedMacro(s, Keys({0x3B00}), nullptr);

@@ -1,6 +1,7 @@
 // Row texts of the setup list boxes and which rows count as selected; the command
 // numbers the dialogs share with the program's table.
 #include "setup/dialogs/list_rows.h"
+#include "setup/dialogs/picker_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,17 @@ TEST(ListRowsTest, TheDialogsUseTheProgramsCommandNumbers) {
   EXPECT_EQ(setup_commands::kMembers, cmGroupsSetup);
   EXPECT_EQ(setup_commands::kAkaRoute, cmAkaRoute);
   EXPECT_EQ(setup_commands::kShowMacroKeys, cmShowMacroKeys);
+  EXPECT_EQ(setup_commands::kUnchooseItem, cmUnchooseItem);
+  EXPECT_EQ(setup_commands::kChooseItem, cmChooseItem);
+  EXPECT_EQ(setup_commands::kXlatNew, cmXlatNew);
+  EXPECT_EQ(setup_commands::kVgaDefault, cmVgaDefault);
+  EXPECT_EQ(setup_commands::kColourFocused, cmColourFocused);
+  EXPECT_EQ(setup_commands::kVgaPalette, cmVgaPalette);
+  EXPECT_EQ(setup_commands::kEchoAttrSetup, cmEchoAttrSetup);
+  EXPECT_EQ(setup_commands::kNetAttrSetup, cmNetAttrSetup);
+  EXPECT_EQ(setup_commands::kImportColors, cmImportColors);
+  EXPECT_EQ(setup_commands::kViewerFlagsSetup, cmViewerFlagsSetup);
+  EXPECT_EQ(setup_commands::kAddNodelist, cmAddNodelist);
 }
 
 TEST(ListRowsTest, KeysFromTheTerminalHaveTheirNames) {

@@ -11,6 +11,7 @@
 #include "core/ui/resource.h"
 #include "core/ui/ui_paths.h"
 #include "platform/temp_dir_testutil.h"
+#include "setup/dialogs/setup_dialog_types.h"
 #include "setup/setup_file.h"
 #include "setup/startup.h"
 #include "shell/main_application.h"
@@ -50,6 +51,7 @@ class ShellHome {
     Hooks() = ShellHooks{};
     RegisterResourceTypes();
     RegisterSetupStreamTypes();
+    EXPECT_TRUE(RegisterSetupDialogTypes());
     GlobalSetup().Areas.FreeAll();
     SetFirstRunSetup(GlobalSetup(), HomeDir);
   }

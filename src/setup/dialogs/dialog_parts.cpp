@@ -66,6 +66,11 @@ uint32_t DialogRecord::Number(int field) const {
   return v;
 }
 
+uint16_t ExecModal(TView* view) {
+  if (view == nullptr || TProgram::application == nullptr) return cmCancel;
+  return TProgram::application->ExecView(view);
+}
+
 uint16_t RunDialog(TDialog* dialog, DialogRecord* rec) {
   std::unique_ptr<TDialog> d(dialog);
   if (!d || TProgram::application == nullptr) return cmCancel;

@@ -22,6 +22,18 @@ inline constexpr uint16_t kInsertAtFocus = 300;
 inline constexpr uint16_t kMembers = 150;  // the program's cmGroupsSetup
 inline constexpr uint16_t kAkaRoute = 85;
 inline constexpr uint16_t kShowMacroKeys = 2009;
+// The option dialogs' own commands.
+inline constexpr uint16_t kUnchooseItem = 7;
+inline constexpr uint16_t kChooseItem = 8;
+inline constexpr uint16_t kXlatNew = 30;
+inline constexpr uint16_t kVgaDefault = 100;  // the program's cmMinesweeper outside the dialog
+inline constexpr uint16_t kColourFocused = 300;
+inline constexpr uint16_t kVgaPalette = 1000;
+inline constexpr uint16_t kEchoAttrSetup = 1300;
+inline constexpr uint16_t kNetAttrSetup = 1301;
+inline constexpr uint16_t kImportColors = 2000;
+inline constexpr uint16_t kViewerFlagsSetup = 2017;
+inline constexpr uint16_t kAddNodelist = 3200;
 }  // namespace setup_commands
 
 struct ButtonSpec {
@@ -64,6 +76,8 @@ class DialogRecord {
 // it first and, on cmOK, the record takes the dialog's data. Returns the ending command
 // (cmCancel when there is no application or no dialog).
 uint16_t RunDialog(TDialog* d, DialogRecord* rec = nullptr);
+// Runs `view` modally without taking it (cmCancel when there is no application).
+uint16_t ExecModal(TView* view);
 // The same for stored dialog `number` of velmora.dlg.
 uint16_t RunStoredDialog(int number, DialogRecord* rec, uint16_t helpCtx = 0);
 

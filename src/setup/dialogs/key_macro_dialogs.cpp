@@ -7,6 +7,7 @@
 #include "core/keyname.h"
 #include "core/resid.h"
 #include "core/strutil.h"
+#include "core/ui/keycode_input.h"
 #include "core/ui/resource.h"
 #include "setup/dialogs/dialog_parts.h"
 #include "tv/cluster.h"
@@ -45,22 +46,27 @@ bool AskKeys(KeysRecord& rec, bool selectName, LongIntList* keys) {
 
 }  // namespace
 
-KeysDialog::KeysDialog(const TRect& bounds, std::string title) : TDialog(bounds, std::move(title)) {}
+// Without a frame of its own: the stored subviews bring theirs, and a second frame would
+// shift the stored focus onto it.
+KeysDialog::KeysDialog(const TRect& bounds, std::string title) : TDialog(bounds, std::move(title), nullptr) {}
 
 KeysDialog::KeysDialog() : TDialog(TRect(0, 0, 60, 19), "Key") {
   options |= ofCentered;
   Insert(new TButton(TRect(44, 2, 57, 4), "Ke~y~s", setup_commands::kShowMacroKeys, bfNormal));
   InsertLabelledInput(this, TRect(3, 3, 42, 4), kKeysNameLength, TRect(2, 2, 40, 3),
                       "~N~ame or command$$menu text");
-  InsertLabelledInput(this, TRect(3, 5, 11, 6), kKeysKeyTextLength, TRect(2, 4, 20, 5),
-                      "~S~tart key code");
+  // The start key is pressed, not typed: the line shows the key's code.
+  auto* key = new KeyCodeInput(TRect(3, 5, 11, 6), kKeysKeyTextLength);
+  Insert(key);
+  Insert(new TLabel(TRect(2, 4, 20, 5), "~S~tart key code", key));
   auto* flags = new TCheckBoxes(TRect(3, 7, 42, 16),
                                 {"~A~rea list", "~E~ditor", "~R~eader", "Message ~l~ist",
                                  "~H~elp views", "A~u~tostart", "Rel~o~ad exchange file",
                                  "Run ~b~efore editing", "Run a~f~ter editing"});
   Insert(flags);
-  Insert(new TButton(TRect(44, 12, 57, 14), LangStr(16), cmOK, bfDefault));
-  Insert(new TButton(TRect(44, 14, 57, 16), LangStr(22), cmCancel, bfNormal));
+  // Literal captions: velmora.dlg stores this layout before any language file exists.
+  Insert(new TButton(TRect(44, 12, 57, 14), "O~K~", cmOK, bfDefault));
+  Insert(new TButton(TRect(44, 14, 57, 16), "Cancel", cmCancel, bfNormal));
   SelectNext(false);
 }
 

@@ -40,6 +40,7 @@ class MacroPlayback {
 class KeysDialog : public TDialog {
  public:
   KeysDialog();  // the built-in layout
+  // The load constructor: no frame, the stream holds it.
   KeysDialog(const TRect& bounds, std::string title);
   void HandleEvent(TEvent& event) override;
   uint32_t StreamType() const override { return kStreamKeysDialog; }
