@@ -16,6 +16,7 @@
 
 #include "interop/jam_peer_testutil.h"
 #include "platform/temp_dir_testutil.h"
+#include "e2e/demo_home_testutil.h"
 #include "tv/tmux_testutil.h"
 
 namespace velmora {
@@ -116,7 +117,7 @@ TEST(EditorWindowE2E, AReplyTypedInTheEditorIsServedByTheNewsServer) {
     TmuxPane pane(100, 30);
     ASSERT_TRUE(pane.WaitFor("P>"));
     StartProgram(pane, home, scratch / "pid");
-    ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+    ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
     pane.Literal("demo.j");
     pane.Keys("Enter");
     ASSERT_TRUE(pane.WaitFor("Msg  :")) << pane.Capture();
