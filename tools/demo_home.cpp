@@ -4,8 +4,9 @@
 // headers of a public FidoNet area (DEMO.JAM ends with a reply thread, quotes, emphasis,
 // shown kludges and a message of control bytes), a netmail area with names and addresses of a real
 // nodelist, a Hudson board, a copy of a real Squish area, personal mail, lastread
-// pointers part way and one empty area. Everything is fixed (seed and dates), so every run
-// makes the same areas. Prints "TAG TOTAL UNREAD" for each area.
+// pointers part way and one empty area, the help file, the shipped screen savers and an
+// archive directory for the area archives. Everything is fixed (seed and dates), so
+// every run makes the same areas. Prints "TAG TOTAL UNREAD" for each area.
 //
 //   velmora_demo_home HOME BUILD_DIR SHARED_DIR
 #include <cstdio>
@@ -353,6 +354,8 @@ int WriteSetup(const std::string& home, const std::vector<DemoArea>& areas) {
   SetFirstRunSetup(setup, home);
   setup.Record.TosserCfgTime = 1;
   setup.Record.InComeFlag = home + "incoming.flg";
+  // Area archives go to archive/ of the home, packed and unpacked with arj.
+  setup.Record.ArchiveWorkDir = home + "archive";
   ItemAt<MemberGroup>(*setup.Lists.MemberGroups, 0).UserName = kUserName;
   setup.LeftPanel.Groups.assign("*");
   setup.RightPanel.Groups.assign("*");
@@ -379,8 +382,11 @@ int main(int argc, char** argv) {
   fs::create_directories(home + "msg/netmail");
   fs::create_directories(home + "hudson");
   fs::create_directories(home + "squish");
-  for (const char* res : {"velmora.lng", "velmora.dlg"})
+  fs::create_directories(home + "archive");
+  for (const char* res : {"velmora.lng", "velmora.dlg", "velmora.hlp"})
     fs::copy_file(build + "/" + res, home + res, fs::copy_options::overwrite_existing);
+  // The shipped savers, chosen by none: the user picks them in the setup.
+  fs::copy(build + "/ssavers", home + "ssavers", fs::copy_options::overwrite_existing);
   SetJamUserName(kUserName);
 
   const std::vector<DemoArea> areas = {

@@ -10,21 +10,6 @@ namespace velmora {
 
 namespace {
 
-// The UTF-8 text as CP866; false at the first character CP866 has no byte for, or at a
-// byte that is not UTF-8.
-bool ToCp866(std::string_view utf8, std::string* out) {
-  out->clear();
-  while (!utf8.empty()) {
-    char32_t cp = 0;
-    int len = DecodeUtf8(utf8, cp);
-    uint8_t byte = 0;
-    if (len <= 0 || !UnicodeToCp866(cp, byte)) return false;
-    out->push_back(static_cast<char>(byte));
-    utf8.remove_prefix(static_cast<size_t>(len));
-  }
-  return true;
-}
-
 std::string_view Unquote(std::string_view text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
     return text.substr(1, text.size() - 2);
@@ -53,6 +38,19 @@ std::string ParseLine(std::string_view line, LangSource* out) {
 }
 
 }  // namespace
+
+bool ToCp866(std::string_view utf8, std::string* out) {
+  out->clear();
+  while (!utf8.empty()) {
+    char32_t cp = 0;
+    int len = DecodeUtf8(utf8, cp);
+    uint8_t byte = 0;
+    if (len <= 0 || !UnicodeToCp866(cp, byte)) return false;
+    out->push_back(static_cast<char>(byte));
+    utf8.remove_prefix(static_cast<size_t>(len));
+  }
+  return true;
+}
 
 bool ParseLangSource(std::string_view utf8, LangSource* out) {
   int number = 0;

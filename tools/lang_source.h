@@ -25,4 +25,8 @@ struct LangSource {
 // double quotes keeps its blanks; the quotes are not part of it. True without errors.
 [[nodiscard]] bool ParseLangSource(std::string_view utf8, LangSource* out);
 
+// The UTF-8 text as CP866; false at the first character CP866 has no byte for, or at a
+// byte that is not UTF-8. The help compiler converts its texts with it too.
+[[nodiscard]] bool ToCp866(std::string_view utf8, std::string* out);
+
 }  // namespace velmora

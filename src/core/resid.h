@@ -117,4 +117,44 @@ constexpr int UsedLangIdCount() {
 }
 static_assert(UsedLangIdCount() == 175);
 
+// ---- Help contexts of velmora.hlp ---------------------------------------------------
+// Every context a view of the program carries, listed once: the help compiler's texts
+// give each a topic (a test checks it), and F1 shows the topic of the focused view's.
+struct HelpContextInfo {
+  uint16_t context;
+  const char* name;  // the topic name the help texts use
+};
+inline constexpr uint16_t hcContents = 2;           // the contents (cmDefault in help)
+inline constexpr uint16_t hcKeyBindingViews = 6;    // the views key bindings flag 10h names
+inline constexpr uint16_t hcAreaList = 1100;        // the area window
+inline constexpr uint16_t hcEditorWindow = 1101;    // the message editor
+inline constexpr uint16_t hcMsgListWindow = 1102;   // the message list and thread tree
+inline constexpr uint16_t hcReaderWindow = 1103;    // the reader
+inline constexpr uint16_t hcAreafixPicker = 3010;   // the areafix request list
+inline constexpr uint16_t hcArchiveDialogs = 3011;  // area export name and import list
+inline constexpr uint16_t hcPanelSortMenu = 3012;   // the sort modes of a panel
+inline constexpr uint16_t hcSortGroups = 3013;      // sort groups
+inline constexpr uint16_t hcAreaMemberGroup = 3015; // member group of areas
+inline constexpr uint16_t hcQuickAreas = 3017;      // the quick areas menu
+inline constexpr uint16_t hcOwnAddresses = 3018;    // own addresses
+inline constexpr uint16_t hcGroups = 3020;          // the groups dialog
+inline constexpr uint16_t hcTemplates = 3022;       // the template list
+inline constexpr uint16_t hcColorGroups = 3023;     // colour groups of the area list
+inline constexpr uint16_t hcUsers = 3024;           // the users dialog
+inline constexpr uint16_t hcKeyMacros = 3029;       // key macros and user tools
+inline constexpr uint16_t hcMsgColors = 3030;       // message colour groups
+inline constexpr uint16_t hcHelpOnHelp = 48049;     // the help viewer itself
+inline constexpr HelpContextInfo kHelpContexts[] = {
+    {hcContents, "Contents"},          {hcKeyBindingViews, "Lists"},
+    {hcAreaList, "AreaList"},          {hcEditorWindow, "Editor"},
+    {hcMsgListWindow, "MessageList"},  {hcReaderWindow, "Reader"},
+    {hcAreafixPicker, "Areafix"},      {hcArchiveDialogs, "Archives"},
+    {hcPanelSortMenu, "SortModes"},    {hcSortGroups, "SortGroups"},
+    {hcAreaMemberGroup, "MemberGroup"}, {hcQuickAreas, "QuickAreas"},
+    {hcOwnAddresses, "OwnAddresses"},  {hcGroups, "Groups"},
+    {hcTemplates, "Templates"},        {hcColorGroups, "ColorGroups"},
+    {hcUsers, "Users"},                {hcKeyMacros, "KeyMacros"},
+    {hcMsgColors, "MessageColors"},    {hcHelpOnHelp, "HelpOnHelp"},
+};
+
 }  // namespace velmora

@@ -65,8 +65,8 @@ struct SetupRecord {
   uint32_t CarbonCopyFlags = 0;
   std::string MsgBasePath;
   std::string ArchiveWorkDir;
-  std::string ArchivePack = "pkzip";
-  std::string ArchiveUnpack = "pkunzip";
+  std::string ArchivePack = "arj a -y";
+  std::string ArchiveUnpack = "arj x -y";
   std::array<uint8_t, setup_format::kReserved507Size> Reserved507{};
   uint32_t SoundOptions = 0x10;
   std::array<TonePair, setup_format::kSoundPairCount> SoundPairs{

@@ -34,7 +34,6 @@ constexpr int kQuickAreaCount = 9;
 constexpr uint8_t lngSortByDescription = 160;
 constexpr uint8_t kPackModeLang[] = {164, 165, 166, 167, 169};
 constexpr uint8_t kPackModes[] = {0, 1, 2, 3, 5};
-constexpr uint16_t hcPanelSort = 3012, hcQuickAreas = 3017, hcAreaGroup = 3015;
 // Commands of the menu boxes built here: a base, then the index of the item.
 constexpr uint16_t kMenuChoice = 0xF200;
 // Every fourth auto-repeat outside the list moves the focus one step.
@@ -165,7 +164,7 @@ void AreaListView::ChooseSortMode() {
   for (int i = 0; i < kSortModeCount - 1; ++i)
     items.push_back({i < static_cast<int>(LabelTexts.size()) ? LabelTexts[static_cast<size_t>(i)] : "", ""});
   items.push_back({GetLangStr(lngSortByDescription), ""});
-  const int chosen = RunMenuBox(MenuOf(items, hcPanelSort, std::clamp(panel_.SortMode - 1, 0, 5)),
+  const int chosen = RunMenuBox(MenuOf(items, hcPanelSortMenu, std::clamp(panel_.SortMode - 1, 0, 5)),
                                 MakeGlobal(TPoint{0, 0}), false);
   if (chosen < 0) return;
   panel_.SortMode = chosen + 1;

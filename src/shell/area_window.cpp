@@ -7,6 +7,7 @@
 #include "core/run_dirs.h"
 #include "setup/setup_file.h"
 #include "setup/startup.h"
+#include "shell/area_archive.h"
 #include "shell/area_cache.h"
 #include "shell/area_open.h"
 #include "shell/area_scan.h"
@@ -247,6 +248,12 @@ void AreaWindow::HandleEvent(TEvent& event) {
       case cmRecountAreas:
       case cmRecount: return Recount(event);
       case cmTogglePanels: TogglePanels(); return ClearEvent(event);
+      case cmExportArchive:
+        if (AreaItem* area = (current == RightList ? RightList : LeftList)->FocusedArea()) ExportAreaArchive(*area);
+        return ClearEvent(event);
+      case cmImportArchive:
+        if (ImportAreaArchive(RunAreas())) RebuildBothPanels();
+        return ClearEvent(event);
       case cmClose:
         if (TProgram::application != nullptr)
           TProgram::application->PutEvent(TEvent::Command(evCommand, cmQuit));

@@ -25,9 +25,12 @@ DialogRecord& DialogRecord::PutString(const std::string& text, size_t width) {
   return *this;
 }
 
-uint16_t DialogRecord::Run(int dialog) {
+uint16_t DialogRecord::Run(int dialog) { return Run(dialog, nullptr); }
+
+uint16_t DialogRecord::Run(int dialog, const std::function<void(TDialog&)>& prepare) {
   std::unique_ptr<TDialog> d(LoadDialogAs<TDialog>(dialog));
   if (d == nullptr || TProgram::deskTop == nullptr) return cmCancel;
+  if (prepare) prepare(*d);
   // A dialog whose controls want more than the record holds reads zeros, never past it.
   std::vector<uint8_t> rec(std::max(bytes_.size(), d->DataSize()), 0);
   std::copy(bytes_.begin(), bytes_.end(), rec.begin());

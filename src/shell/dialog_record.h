@@ -9,10 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace velmora {
+
+class TDialog;
 
 class DialogRecord {
  public:
@@ -24,6 +27,9 @@ class DialogRecord {
   // that command stores). The command that ended it (cmCancel when the
   // dialog file holds nothing).
   uint16_t Run(int dialog);
+  // The same, with prepare called on the loaded dialog before it runs (a title made
+  // from the stored one, a help context).
+  uint16_t Run(int dialog, const std::function<void(TDialog&)>& prepare);
 
   // Reading back, in the order the fields were put.
   uint32_t Number();

@@ -17,7 +17,9 @@
 #include "shell/dialog_record.h"
 #include "shell/list_setup_dispatch.h"
 #include "shell/main_application.h"
+#include "shell/mines_game.h"
 #include "shell/palette_files.h"
+#include "shell/screen_grab.h"
 #include "shell/shell_state.h"
 #include "shell/window_list.h"
 #include "platform/paths.h"
@@ -100,6 +102,8 @@ bool MainApplication::HandleAppCommand(uint16_t command, TEvent& event) {
       return true;
     case cmArchiveSetup: RunArchiveSetup(); return true;
     case cmWindowList: RunWindowList(); return true;
+    case cmScreenGrab: RunScreenGrab(); return true;
+    case cmMinesweeper: RunMinesGame(); return true;
     case cmSoundSetup: RunSoundSetup(); return true;
     case cmFlagFileSetup: RunFlagFileSetup(); return true;
     default: return HandleListSetupCommand(*this, command);

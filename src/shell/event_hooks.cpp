@@ -1,16 +1,19 @@
 // The application's own steps of the event loop: the event stack, keyboard macros
-// (recording and playback), key bindings and user tools, the lone Alt tap, and the idle
-// work (clock, incoming-mail flag, autosave tick).
+// (recording and playback), key bindings and user tools, the lone Alt tap, the screen
+// saver's hot corner and idle time, and the idle work (clock, incoming-mail flag,
+// autosave tick).
 #include <algorithm>
 
 #include "core/datetime.h"
 #include "core/fileio.h"
+#include "core/run_dirs.h"
 #include "core/ui/runcommand.h"
 #include "platform/paths.h"
 #include "setup/setup_file.h"
 #include "shell/commands.h"
 #include "shell/desktop_views.h"
 #include "shell/main_application.h"
+#include "shell/screen_saver.h"
 #include "shell/shell_state.h"
 #include "tv/base/keylayout.h"
 #include "tv/menuview.h"
@@ -40,6 +43,7 @@ void MainApplication::GetEvent(TEvent& event) {
     WatchLoneAlt(event);
   }
   if (event.what != evNothing) lastActivity_ = CurrentDateClock().MonotonicMs();
+  if (event.what & evMouse) WatchHotCorner(event);
   if (HandleRecordSwitch(event)) return;
   if (event.what == evKeyDown) {
     if (macroState_ == MacroState::kRecording) {
@@ -231,8 +235,24 @@ bool MainApplication::CheckIncomingFlag(bool force) {
   return same;
 }
 
+void MainApplication::WatchHotCorner(const TEvent& event) {
+  const bool corner = event.mouse.where.x == size.x - 1 && event.mouse.where.y == 0;
+  // Once a saver has run from the corner, the mouse must leave it before the next one.
+  if (corner && !inHotCorner_ && GlobalSetup().Record.SaverMode != 0) StartScreenSaver();
+  inHotCorner_ = corner;
+}
+
+void MainApplication::StartScreenSaver() {
+  lastActivity_ = CurrentDateClock().MonotonicMs();
+  (void)RunScreenSaver(GlobalSetup().Lists.ScreenSavers.get(), HomeDir, SaverPick());
+  lastActivity_ = CurrentDateClock().MonotonicMs();
+}
+
 void MainApplication::Idle() {
   if (clock_ != nullptr) clock_->Update();
+  const int64_t now = CurrentDateClock().MonotonicMs();
+  if (lastActivity_ == 0) lastActivity_ = now;
+  if (SaverIdleDue(GlobalSetup().Record.SaverTimeout, lastActivity_, now)) StartScreenSaver();
   if (!CheckIncomingFlag(false) && Hooks().areaWindow != nullptr)
     message(Hooks().areaWindow, evCommand, cmRecountAreas, nullptr);
   if (Hooks().activeEditorWindow && Hooks().activeEditorWindow() != nullptr &&

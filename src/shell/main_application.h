@@ -126,6 +126,10 @@ class MainApplication : public TApplication, public MacroPlayback {
   void PlayNextKey(TEvent& event);
   void ToggleRecording();
   void WatchHeldKeys();
+  // The screen saver: the hot corner (a mouse event on the top-right cell while
+  // SaverMode is set) and the idle time.
+  void WatchHotCorner(const TEvent& event);
+  void StartScreenSaver();
 
   // Dispatch.
   bool HandleQuit(TEvent& event);
@@ -147,6 +151,7 @@ class MainApplication : public TApplication, public MacroPlayback {
   std::array<TEvent, 4> stack_{};
   int top_ = -1;
   int64_t lastActivity_ = 0;
+  bool inHotCorner_ = false;
   uint8_t altTapState_ = 0;
   MacroState macroState_ = MacroState::kIdle;
   std::unique_ptr<LongIntList> recorded_;

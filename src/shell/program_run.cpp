@@ -25,6 +25,7 @@
 #include "setup/startup_config.h"
 #include "setup/tosser_import.h"
 #include "shell/area_hooks.h"
+#include "shell/help_viewer.h"
 #include "shell/list_setup_dispatch.h"
 #include "reader/reader_window.h"
 #include "shell/main_application.h"
@@ -157,6 +158,7 @@ void InstallRunServices() {
   SetAfterRunHook([] { LoadVgaPalette(GlobalSetup().Record); });
   Hooks().tosserPathPrompt = &AskTosserPath;
   InstallAreaHooks();
+  InstallHelpHooks();
   InstallListSetupHooks();
   InstallReader();
 }

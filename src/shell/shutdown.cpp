@@ -4,14 +4,10 @@
 // be written is reported after the terminal is given back; ExitCode keeps its mail bits.
 #include "shell/shutdown.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <system_error>
-
 #include "core/ui/resource.h"
 #include "setup/setup_file.h"
 #include "setup/startup.h"
+#include "shell/archive_files.h"
 #include "shell/main_application.h"
 #include "shell/shell_state.h"
 #include "tv/window.h"
@@ -22,14 +18,7 @@ void ClearArchiveTemp(const std::string& workDir) {
   if (workDir.empty()) return;
   std::string dir = workDir;
   if (dir.back() != '/') dir += '/';
-  dir += "temp";
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    std::filesystem::file_status st = entry.symlink_status(ec);
-    if (ec) continue;
-    if (std::filesystem::is_regular_file(st) || std::filesystem::is_symlink(st))
-      (void)::unlink(entry.path().c_str());
-  }
+  RemoveTreeContents(dir + std::string(kArchiveTempDir));
 }
 
 std::string ShutdownErrorLine(const std::string& file, int dosCode) {

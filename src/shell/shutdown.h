@@ -6,9 +6,10 @@
 
 namespace velmora {
 
-// Erases the regular files directly in <workDir>/temp. An empty work directory erases
-// nothing (it must never mean the current directory); a symbolic link is removed
-// itself, its target never touched; directories stay. Errors are ignored.
+// Empties <workDir>/temp: files, links (removed themselves, their targets never
+// touched) and the import directories with all they hold, never leaving temp. An empty
+// work directory erases nothing (it must never mean the current directory). Errors are
+// ignored.
 void ClearArchiveTemp(const std::string& workDir);
 
 // "velmora: FILE could not be written (DOS error N)".

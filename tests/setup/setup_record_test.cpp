@@ -34,8 +34,8 @@ TEST(SetupRecord, DefaultRecordHasItsFieldsAtThePublishedOffsets) {
       {94, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, '*'}},
       {107, Str("\x03" "All")},
       {138, {0}},                                       // CarbonCopy empty
-      {345, Str("\x05" "pkzip")},
-      {426, Str("\x07" "pkunzip")},
+      {345, Str("\x08" "arj a -y")},
+      {426, Str("\x08" "arj x -y")},
       {507, std::vector<uint8_t>(23, 0)},
       {530, {0x10, 0, 0, 0}},
       {534 + 32, {0x58, 0x02, 0, 0, 0x1C, 0, 0, 0}},    // fifth tone 600 Hz, 28 ms

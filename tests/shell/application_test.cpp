@@ -542,22 +542,25 @@ TEST(ShutdownTest, RefillingTheDefinitionsKeepsTheOldListWhenTheNewOneDoesNotFit
   EXPECT_EQ(static_cast<AreaDef*>(defs.At(1))->Tag, "B");
 }
 
-TEST(ShutdownTest, TheArchiveTempIsEmptiedOfFilesOnlyAndNeverWithoutAWorkDirectory) {
+TEST(ShutdownTest, TheArchiveTempIsEmptiedWholeWithoutFollowingLinksAndNeverWithoutAWorkDirectory) {
   testing::TempDir dir;
-  std::filesystem::create_directories(dir / "work/temp/sub");
+  std::filesystem::create_directories(dir / "work/temp/import-abc/deeper");
+  std::filesystem::create_directories(dir / "outside");
   testing::PutFile(dir / "work/temp/a.txt", "a");
+  testing::PutFile(dir / "work/temp/import-abc/deeper/b.txt", "b");
   testing::PutFile(dir / "target", "kept");
+  testing::PutFile(dir / "outside/file", "kept too");
   std::filesystem::create_symlink(dir / "target", dir / "work/temp/link");
+  std::filesystem::create_directory_symlink(dir / "outside", dir / "work/temp/import-abc/dirlink");
   std::filesystem::create_directories(dir / "cwd/temp");
   testing::PutFile(dir / "cwd/temp/mine", "mine");
   std::filesystem::current_path(dir / "cwd");
   ClearArchiveTemp("");
   EXPECT_TRUE(std::filesystem::exists(dir / "cwd/temp/mine"));
   ClearArchiveTemp(dir / "work");
-  EXPECT_FALSE(std::filesystem::exists(dir / "work/temp/a.txt"));
-  EXPECT_FALSE(std::filesystem::is_symlink(dir / "work/temp/link"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "work/temp"));
   EXPECT_EQ(testing::GetFile(dir / "target"), "kept");
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "work/temp/sub"));
+  EXPECT_EQ(testing::GetFile(dir / "outside/file"), "kept too");
   std::filesystem::current_path("/");
 }
 

@@ -27,13 +27,13 @@ std::vector<std::string> CommandInterpreterArgs(const std::string& command_line)
   return {shell, "-c", command_line};
 }
 
-void RunCommand(const std::string& command_line, bool release_screen) {
+int RunCommand(const std::string& command_line, bool release_screen) {
   TProgram* app = TProgram::application;
   std::string before = CurrentDirectory();
   if (release_screen && app != nullptr) app->Suspend();
   ChildIo io;
   io.quiet = !release_screen;
-  (void)RunChild(CommandInterpreterArgs(command_line), io);
+  const int code = RunChild(CommandInterpreterArgs(command_line), io);
   // The start directory, or where we were when none was given.
   const std::string& start = UiStartDir().empty() ? before : UiStartDir();
   if (!start.empty()) (void)ChangeDirectory(start);
@@ -43,6 +43,7 @@ void RunCommand(const std::string& command_line, bool release_screen) {
   }
   if (AfterRunHook()) AfterRunHook()();
   SetBlinkMode(0);
+  return code;
 }
 
 void SetAfterRunHook(std::function<void()> hook) { AfterRunHook() = std::move(hook); }

@@ -19,12 +19,14 @@ namespace velmora {
 
 class TView;
 
-// Runs command_line and waits for it; its exit code is not looked at. With
+// Runs command_line and waits for it and returns its exit code (128 + the signal when it
+// was killed, -1 when the interpreter could not be started; callers that do not care
+// may drop it). With
 // release_screen the terminal is released for the run and taken back; without it the
 // child's standard input, output and error go to /dev/null (it runs behind the
 // program's screen). Afterwards the start directory is current again, the application
 // is redrawn, the after-run hook runs (the setup's colours) and blinking is off.
-void RunCommand(const std::string& command_line, bool release_screen);
+int RunCommand(const std::string& command_line, bool release_screen);
 
 // The interpreter and its arguments RunCommand starts for command_line.
 std::vector<std::string> CommandInterpreterArgs(const std::string& command_line);

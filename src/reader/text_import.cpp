@@ -1,0 +1,185 @@
+// Reading exported text back into a new JAM base.
+#include "reader/text_import.h"
+
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "core/datetime.h"
+#include "core/fidoaddr.h"
+#include "core/fileio.h"
+#include "core/strutil.h"
+#include "core/whole_file.h"
+#include "msgbase/factory.h"
+#include "tv/base/cp866.h"
+
+namespace velmora {
+
+namespace {
+
+// Columns of the header lines, counted from 0.
+constexpr size_t kNameFrom = 8, kNameLen = 36;
+constexpr size_t kAddrFrom = 44, kAddrLen = 16;
+constexpr size_t kSubjLen = 80;
+
+constexpr const char* kMonths[2][12] = {
+    {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"},
+    {"\x9F\x8D\x82", "\x94\x85\x82", "\x8C\x80\x90", "\x80\x8F\x90", "\x8C\x80\x89",
+     "\x88\x9E\x8D", "\x88\x9E\x8B", "\x80\x82\x83", "\x91\x85\x8D", "\x8E\x8A\x92",
+     "\x8D\x8E\x9F", "\x84\x85\x8A"}};
+
+std::string Cut(std::string_view line, size_t from, size_t len) {
+  if (from >= line.size()) return {};
+  return TrimRightBlanks(line.substr(from, len));
+}
+
+int MonthNumber(const std::string& word) {
+  const std::string up = UpStr(word);
+  for (const auto& names : kMonths)
+    for (int m = 0; m < 12; ++m)
+      if (up == names[m]) return m + 1;
+  return 0;
+}
+
+struct Defaults {
+  FidoAddr orig{};
+  FidoAddr dest{};
+};
+
+void StartMessage(MsgBase& base, const std::vector<std::string>& lines, size_t at, Defaults& d) {
+  const std::string& fromLine = lines[at + 2];
+  const std::string& toLine = lines[at + 3];
+  const std::string& subjLine = lines[at + 4];
+  ImportFromLine from = ParseImportFromLine(fromLine);
+  FidoAddr orig = d.orig, dest = d.dest;
+  if (!StrToAddr(RemoveBlanks(from.address), d.orig, orig)) orig = d.orig;
+  std::string destText = Cut(toLine, kAddrFrom, kAddrLen);
+  if (!StrToAddr(RemoveBlanks(destText), d.dest, dest)) dest = d.dest;
+  d.orig = orig;
+  d.dest = dest;
+  base.NewMsg();
+  base.SetFrom(from.name);
+  base.SetTo(Cut(toLine, kNameFrom, kNameLen));
+  base.SetSubj(Cut(subjLine, kNameFrom, kSubjLen));
+  base.SetDate(ExportDateToMsgDate(from.date));
+  base.SetTime(from.time);
+  base.SetAreaKind(AreaKind::kEcho);
+  base.SetOrig(orig);
+  base.SetDest(dest);
+}
+
+}  // namespace
+
+ImportFromLine ParseImportFromLine(std::string_view line) {
+  ImportFromLine f;
+  f.name = Cut(line, kNameFrom, kNameLen);
+  // The writer puts the address after column 45; a reader of columns 45 to 60 alone
+  // would cut a 16-character address, so the whole word is taken.
+  size_t at = kAddrFrom;
+  if (at < line.size() && line[at] == ' ') ++at;
+  if (at >= line.size()) return f;
+  size_t end = line.find(' ', at);
+  if (end == std::string_view::npos) end = line.size();
+  f.address = std::string(line.substr(at, end - at));
+  std::string rest = Trim(line.substr(end));
+  size_t colon = rest.find(':');
+  if (colon == std::string::npos) {
+    f.date = rest;
+    return f;
+  }
+  size_t blank = rest.rfind(' ', colon);
+  f.time = blank == std::string::npos ? rest : rest.substr(blank + 1);
+  f.date = blank == std::string::npos ? std::string() : TrimRightBlanks(rest.substr(0, blank));
+  if (size_t first = f.time.find(':'), last = f.time.rfind(':'); first != last) f.time.erase(last);
+  // A base that writes hours below 10 with a blank (" 8:30") leaves one digit here; the
+  // bases read the time by its columns, so it becomes "08:30".
+  if (f.time.find(':') == 1) f.time.insert(0, 1, '0');
+  return f;
+}
+
+std::string ExportDateToMsgDate(std::string text) {
+  size_t blanks = 0;
+  for (char c : text) blanks += c == ' ';
+  if (blanks == 3) text.erase(0, text.find(' ') + 1);
+  size_t first = text.find(' ');
+  if (first == std::string::npos) return text;
+  size_t last = text.rfind(' ');
+  size_t second = text.find(' ', first + 1);
+  if (second == std::string::npos) second = text.size();
+  std::string day = text.substr(0, first);
+  std::string year = text.substr(last + 1);
+  int month = MonthNumber(text.substr(first + 1, second - first - 1));
+  char mm[8];
+  std::snprintf(mm, sizeof mm, "%02d", month);
+  return std::string(mm) + "-" + day + "-" + year;
+}
+
+std::string RemoveBlanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::string NewImportBaseName(const std::string& dir, uint32_t packedNow, uint32_t random) {
+  for (uint32_t serial = packedNow + random;; ++serial) {
+    std::string name = LongToHex8(serial);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool taken = false;
+    for (const char* ext : {"", ".jhr", ".jdt", ".jdx", ".jlr"})
+      taken = taken || PathExists(dir + name + ext);
+    if (!taken) return name;
+  }
+}
+
+bool ImportMsgFromText(const std::string& dir, std::string& fileName) {
+  static std::mt19937 rng{std::random_device{}()};
+  const std::string textFile = dir + fileName;
+  const std::string path = dir + NewImportBaseName(dir, GetPackedNow(), rng() % 100);
+  std::unique_ptr<MsgBase> base;
+  if (!OpenOrCreateMsgBase("J" + path, base)) return false;
+  std::string text;
+  if (!ReadWholeFile(textFile, kImportTextMax, /*followLinks=*/false, text)) {
+    (void)CloseMsgBase(base);
+    return false;
+  }
+  const std::vector<std::string> lines = SplitTextLines(text);
+  std::string separator;
+  for (const std::string& l : lines)
+    if (!TrimRightBlanks(l).empty()) {
+      separator = l;
+      break;
+    }
+  Defaults defaults;
+  bool started = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!separator.empty() && lines[i] == separator) {
+      if (i + 6 >= lines.size()) break;  // a header at the very end is dropped
+      if (started) (void)base->SaveNewMsg();
+      StartMessage(*base, lines, i, defaults);
+      started = true;
+      i += 5;
+      continue;
+    }
+    if (started) base->PutLine(lines[i]);
+  }
+  if (started) (void)base->SaveNewMsg();
+  (void)CloseMsgBase(base);
+  fileName = path;
+  return true;
+}
+
+}  // namespace velmora
