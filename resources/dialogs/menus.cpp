@@ -221,7 +221,8 @@ TMenuItem* ReaderViewMenu(TMenuItem* next) {
 }
 
 TMenuItem* ReaderSearchMenu(TMenuItem* next) {
-  return Sub("~S~earch",
+  // Alt+S belongs to the reader's marking menu, so the bar's hotkey is R.
+  return Sub("Sea~r~ch",
       Item("~S~earch", cmStartSearch,
       Item("~R~epeat search", cmRepeatSearch)), next);
 }

@@ -20,8 +20,7 @@ TCommandSet LaterWorkCommands() {
   for (uint16_t c = cmNewMsg; c <= cmCopyMove; ++c) set += c;
   // Commands above 255 (posting a text, the nodelist, recoding, the address-book entries)
   // cannot be switched off in a command set; the reader leaves them unanswered.
-  for (uint16_t c : {cmGotoMsg, cmSubjectOrder, cmUudecode, cmPostUue, cmUudecodeFromHere, cmMsgList,
-                     cmThreadTree, cmStartSearch, cmRepeatSearch, cmExportText, cmRequestFiles,
+  for (uint16_t c : {cmUudecode, cmPostUue, cmUudecodeFromHere, cmExportText, cmRequestFiles,
                      cmAddressBook, cmRobotBook})
     set += c;
   return set;

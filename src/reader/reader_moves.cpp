@@ -6,6 +6,7 @@
 #include "core/textlines.h"
 #include "core/ui/resource.h"
 #include "msgbase/msgbase.h"
+#include "reader/goto_msg.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
 #include "reader/reader_window.h"
@@ -140,15 +141,8 @@ void ReaderWindow::GoLast() {
 void ReaderWindow::GoToOrdinal(int32_t ordinal) {
   AreaItem& area = *Context.Area;
   if (area.Total == 0 || ordinal < 1) return;
-  if (ordinal > area.Total) ordinal = area.Total;
-  Base->SeekMsg(1);
-  int32_t at = 1;
-  for (; at < ordinal && Base->MsgFound(); ++at) Base->SeekNext();
-  if (!Base->MsgFound()) {
-    PlaceAndCount(*Base, area, Base->GetHighMsgNum());
-  } else {
-    area.UnreadCount = area.Total - at;
-  }
+  GotoMsgPosition(*Base, area, ordinal);
+  if (!Base->MsgFound()) PlaceAndCount(*Base, area, Base->GetHighMsgNum());
   MoveTail();
 }
 
@@ -161,6 +155,7 @@ void ReaderWindow::Recount() {
   PlaceAndCount(*Base, area, lr);
   LoadCurrentMsg(Context, LoadFlags{});
   DrawView();
+  RefillList();
 }
 
 void ReaderWindow::ToggleMark() {
@@ -195,6 +190,7 @@ void ReaderWindow::DeleteCurrent(bool confirm) {
   // the end, then the counters from what is there.
   PlaceAndCount(*Base, area, num);
   MoveTail();
+  RefillList();
 }
 
 void ReaderWindow::DeleteMarked() {
@@ -220,6 +216,7 @@ void ReaderWindow::DeleteMarked() {
   PlaceAndCount(*Base, area, current);
   WriteLastRead();
   MoveTail();
+  RefillList();
 }
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include "reader/choose_user.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
+#include "reader/msg_list_window.h"
 #include "reader/msg_text_view.h"
 #include "reader/reader_command_sets.h"
 #include "reader/reader_sound.h"
@@ -116,10 +117,11 @@ ReaderWindow::~ReaderWindow() {
   } else {
     pos = StoredRect{};
   }
-  // The message list that closing could return to is not part of the program yet, so the
-  // reader always takes its area down.
   if (ctx->ReaderWin == this) ctx->ReaderWin = nullptr;
   TextView->Lines = nullptr;
+  // Only a reader closing itself goes back to the list; one taken down with the desktop
+  // just lets its area go.
+  if (closing_ && ReturnToMsgList(*ctx)) return;
   CloseAreaContext(ctx);
 }
 
@@ -218,6 +220,7 @@ void ReaderWindow::HandleEvent(TEvent& event) {
 bool ReaderWindow::HandleKey(uint16_t key) {
   const int32_t ht = Context.Header.AreaTotal;
   AreaItem& area = *Context.Area;
+  if (HandleListKey(key)) return true;
   switch (key) {
     case kbRight:
       if (area.UnreadCount > 0) {
@@ -235,12 +238,18 @@ bool ReaderWindow::HandleKey(uint16_t key) {
     case kbCtrlEnd: if (ht > 0) GoLast(); return true;
     case kbDel:
     case 'd': DeleteKey(); return true;
-    case ' ': if (ht > 0) ToggleMark(); return true;
-    case kbTab: Context.Bookmark = static_cast<uint32_t>(area.Total - area.UnreadCount); return true;
+    case ' ':
+      if (ht > 0) ToggleMark(), SyncListMark();
+      return true;
+    case kbTab:
+      Context.Bookmark = static_cast<uint32_t>(area.Total - area.UnreadCount);
+      RedrawList();
+      return true;
     case kbShiftTab: {
       const auto p = static_cast<uint32_t>(area.Total - area.UnreadCount);
       GoToOrdinal(static_cast<int32_t>(Context.Bookmark));
       Context.Bookmark = p;
+      RefillList();
       return true;
     }
     case kbCtrlBack:
@@ -273,6 +282,11 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       }
       break;
     case cmRecountAreas: Recount(); break;
+    case cmClose:
+      // The close box closes as Esc does, so that the reader can go back to its list.
+      if (event.message.infoPtr != nullptr && event.message.infoPtr != this) return false;
+      Close(false);
+      break;
     case cmTextWindow: OpenTextWindow(*Lines, TextView->delta.y); break;
     case cmChooseUser: ChooseUser(Context); break;
     case cmGetTitle:
@@ -281,7 +295,9 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
     case cmTwitName:
     case cmTwitTo:
     case cmTwitSubj: AddTwit(command); break;
-    default: return false;
+    default:
+      if (!HandleListCommand(command)) return false;
+      break;
   }
   ClearEvent(event);
   return true;
@@ -309,9 +325,12 @@ void ReaderWindow::AddTwit(uint16_t command) {
 
 void InstallReader() {
   SetAreaViewerOpener([](AreaContext& ctx, bool messageList) {
-    (void)messageList;  // the message list is not part of the program yet
     if (TProgram::deskTop == nullptr) return;
-    TProgram::deskTop->Insert(new ReaderWindow(ctx, kReaderShowCurrent));
+    if (messageList) {
+      OpenMsgList(ctx);
+    } else {
+      TProgram::deskTop->Insert(new ReaderWindow(ctx, kReaderShowCurrent));
+    }
   });
   Hooks().readTwitList = [] { LoadTwitFile(TwitFileName()); };
   Hooks().isReaderWindow = [](TView* w) { return dynamic_cast<ReaderWindow*>(w) != nullptr; };

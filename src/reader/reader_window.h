@@ -72,8 +72,22 @@ class ReaderWindow : public TWindow {
   void DeleteCurrent(bool confirm);
   void DeleteMarked();
   void ToggleMark();
+  // Search (ask: with the dialog) and the found text scrolled to and highlighted once.
+  void Search(bool ask);
 
  private:
+  // Message-list, thread, search and go-to commands and keys (reader_list.cpp).
+  bool HandleListCommand(uint16_t command);
+  bool HandleListKey(uint16_t key);
+  bool MoveThroughList(uint16_t key);
+  void GoLinked(bool reply);
+  void GotoAsked();
+  void SubjectOrder();
+  void HighlightFound();
+  void SyncListMark();
+  void RedrawList();
+  void RefillList();
+  bool searchAskFirst_ = true;
   bool HandleKey(uint16_t key);
   bool HandleCommand(TEvent& event);
   void EndOfArea();
@@ -91,6 +105,11 @@ class ReaderWindow : public TWindow {
   int32_t focusRecountShown_ = -1;
   bool closing_ = false;
 };
+
+// When the reader closes: back to the message list (made when missing) with MsgOptions
+// bit 2, else the list goes too. True when the context was taken care of (it lives on
+// in the list, or the list's going closed it).
+bool ReturnToMsgList(AreaContext& ctx);
 
 // Installs the reader as the viewer OpenArea opens, the twit list reading at start and
 // the reader test of the shell.

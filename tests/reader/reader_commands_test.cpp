@@ -32,6 +32,8 @@ class ReaderCommands : public ReaderTest {
   // Closes what is open of the test area and removes it, so that the next case starts anew.
   void DropArea(AreaItem& a) {
     if (reader() != nullptr) TProgram::deskTop->Remove(reader()), delete reader();
+    AreaContext* ctx = nullptr;
+    if (FindAreaContext("TEST.AREA", ctx) && ctx->MsgListWin != nullptr) delete ctx->MsgListWin;
     const std::string path = a.Path;
     GlobalSetup().Areas.Remove(&a);
     fs::remove_all(path);
@@ -137,7 +139,13 @@ TEST_F(ReaderCommands, EndOfAreaChoicesAndTheCloseBox) {
       }
       RunPosted();
       EXPECT_EQ(reader() != nullptr, c.stays) << what;
-      EXPECT_EQ(IsAreaOpen("TEST.AREA"), c.stays) << what;
+      // With MsgOptions bit 2 a reader that goes hands its area back to the message list.
+      const bool toList = !c.stays && msgOptions == kMsgOptionsReturnToList;
+      EXPECT_EQ(IsAreaOpen("TEST.AREA"), c.stays || toList) << what;
+      AreaContext* ctx = nullptr;
+      if (toList && FindAreaContext("TEST.AREA", ctx)) {
+        EXPECT_NE(ctx->MsgListWin, nullptr) << what;
+      }
       if (c.stays) {
         EXPECT_EQ(reader()->EndShown, 0) << what;
       }
@@ -223,10 +231,10 @@ TEST_F(ReaderCommands, CommandsOfLaterWorkStayOffAndTheReadersOwnAreOn) {
   OpenArea(&a);
   ASSERT_NE(reader(), nullptr);
   message(TProgram::deskTop, evBroadcast, cmReceivedFocus, reader());
-  for (uint16_t c : {cmReply, cmNewMsg, cmMsgList, cmThreadTree, cmStartSearch, cmGotoMsg,
-                     cmCopyMove, cmExportText, cmUudecode, cmAddressBook})
+  for (uint16_t c : {cmReply, cmNewMsg, cmCopyMove, cmExportText, cmUudecode, cmAddressBook})
     EXPECT_FALSE(TView::CommandEnabled(c)) << c;
-  for (uint16_t c : {cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName})
+  for (uint16_t c : {cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
+                     cmThreadTree, cmStartSearch, cmRepeatSearch, cmGotoMsg, cmSubjectOrder})
     EXPECT_TRUE(TView::CommandEnabled(c)) << c;
   DropArea(a);
   AreaItem& empty = MakeArea(kBaseJam, 0);

@@ -119,6 +119,14 @@ TEST_F(ReaderTest, EscClosesAndReopeningShowsTheSameMessage) {
     home.app->GetEvent(e);
     home.app->HandleEvent(e);
     EXPECT_EQ(reader(), nullptr);
+    if (!after && options == kMsgOptionsReturnToList) {
+      // The reader goes back to the message list, which keeps the area open.
+      AreaContext* ctx = nullptr;
+      ASSERT_TRUE(FindAreaContext("TEST.AREA", ctx));
+      ASSERT_NE(ctx->MsgListWin, nullptr);
+      TProgram::deskTop->Remove(ctx->MsgListWin);
+      delete ctx->MsgListWin;
+    }
     EXPECT_FALSE(IsAreaOpen("TEST.AREA"));
     OpenArea(&a);
     ASSERT_NE(reader(), nullptr);
