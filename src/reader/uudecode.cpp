@@ -11,6 +11,8 @@
 
 #include "core/errors.h"
 #include "core/fileio.h"
+#include "core/whole_file.h"
+#include "reader/text_import.h"
 #include "platform/file_io.h"
 
 namespace velmora {
@@ -140,19 +142,6 @@ std::optional<uint64_t> EntireSize(std::string_view line) {
   return v;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n' && text[i] != '\r') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
 // What one section gave: its data, whether its "end" line came, the announced size.
 struct SectionData {
   bool saw_end = false;
@@ -162,7 +151,7 @@ struct SectionData {
 // Decodes one section from the line after its header (or its begin line) up to the next
 // section line: data start at its first data line; a count of 0, an "end" line or a line
 // that is no data line ends them; after them only "end" and the size line count.
-SectionData DecodeSection(const std::vector<std::string_view>& lines, size_t from,
+SectionData DecodeSection(const std::vector<std::string>& lines, size_t from,
                           std::string* out) {
   enum { kBefore, kIn, kAfter } state = kBefore;
   SectionData got;
@@ -188,22 +177,6 @@ SectionData DecodeSection(const std::vector<std::string_view>& lines, size_t fro
     }
   }
   return got;
-}
-
-int ReadWholeFile(const std::string& name, std::string* bytes) {
-  FileIo& io = CurrentFileIo();
-  int fd = io.Open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
-  if (fd < 0) return DosErrorFromErrno(-fd);
-  int err = 0;
-  char buf[65536];
-  for (;;) {
-    std::int64_t n = io.Read(fd, buf, sizeof buf);
-    if (n < 0) err = DosErrorFromErrno(static_cast<int>(-n));
-    if (n <= 0) break;
-    bytes->append(buf, static_cast<size_t>(n));
-  }
-  (void)io.Close(fd);
-  return err;
 }
 
 int WriteAll(int fd, std::string_view bytes) {
@@ -255,7 +228,7 @@ struct UueSet {
   size_t begin_line = 0;
 };
 
-std::optional<UueSet> FindUueSet(const std::vector<std::string_view>& lines) {
+std::optional<UueSet> FindUueSet(const std::vector<std::string>& lines) {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (auto s = ParseSectionLine(lines[i])) {
       std::string name = SafeUueName(s->raw_name);
@@ -275,7 +248,7 @@ struct MultiPart {
   std::optional<uint64_t> entire;
 };
 
-MultiPart DecodeSections(const std::vector<std::string_view>& lines, const std::string& name,
+MultiPart DecodeSections(const std::vector<std::string>& lines, const std::string& name,
                          std::string* out) {
   std::map<uint32_t, size_t> first_line;
   uint32_t total = 0;
@@ -351,11 +324,11 @@ int AppendToUueFile(const std::string& path, const std::vector<std::string>& lin
 UueDecodeResult DecodeUueFile(const std::string& target_dir, const std::string& collection) {
   UueDecodeResult result;
   std::string text;
-  if (ReadWholeFile(collection, &text) != 0) {
+  if (!ReadWholeFile(collection, kUueCollectionMax, /*followLinks=*/false, text)) {
     result.status = UueDecodeStatus::kUnreadable;
     return result;
   }
-  std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string> lines = SplitTextLines(text);
   std::optional<UueSet> set = FindUueSet(lines);
   if (!set) return result;
   std::string data;

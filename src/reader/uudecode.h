@@ -22,6 +22,8 @@ inline constexpr size_t kUueScanLines = 101;
 // The longest safe name kept; longer names are cut, so that the name with a ".UUE" or a
 // ".NNN" suffix still fits a Linux file name.
 inline constexpr size_t kUueNameMax = 240;
+// The largest collection file decoded.
+inline constexpr std::int64_t kUueCollectionMax = std::int64_t{256} << 20;
 // Free names tried for a decoded file (name, name.1 ... name.N) before giving up.
 inline constexpr int kUueFreeNameTries = 1000;
 
