@@ -2,6 +2,9 @@
 #include "msgbase/line_wrapper.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 namespace velmora {
@@ -47,8 +50,34 @@ int SpecialByteAction(uint8_t c, const WrapPolicy& policy) {
   return 0;
 }
 
+// Whether a byte is plain text under every policy: appended to the line as it is, never a
+// wrap point, a line end or a byte some policy skips, ends at or expands.
+constexpr bool IsPlainByte(uint8_t c) {
+  return c != kCr && c != kLf && c != kTab && c != kBlank && c != kSoftCr && c != kNul;
+}
+
+// Where the first byte that is neither plain nor a blank lies in [from, end) of `bytes`
+// (`end` when there is none). Eight bytes at a time: a byte of a word equal to one of
+// the stop bytes shows as a zero byte of the word XOR that byte repeated, and the lowest
+// zero byte found by the borrow trick is always a true one.
+size_t FindRunStop(const char* bytes, size_t from, size_t end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const auto zero_bytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  size_t p = from;
+  for (; p + 8 <= end; p += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes + p, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    uint64_t hits = zero_bytes(w);
+    for (uint8_t stop : {kCr, kLf, kTab, kSoftCr}) hits |= zero_bytes(w ^ (kOnes * stop));
+    if (hits) return p + static_cast<size_t>(std::countr_zero(hits)) / 8;
+  }
+  while (p < end && (IsPlainByte(static_cast<uint8_t>(bytes[p])) || bytes[p] == ' ')) ++p;
+  return p;
+}
+
 // The bytes of a text held whole in memory, read by plain indexing: the same moves as a
-// TextCursor without a virtual call per byte.
+// TextCursor without a virtual call per byte, and runs of plain bytes taken at once.
 struct ViewCursor {
   std::string_view text;
   size_t pos = 0;
@@ -57,6 +86,26 @@ struct ViewCursor {
   uint64_t Tell() const { return pos; }
   void SeekTo(uint64_t p) { pos = p < text.size() ? static_cast<size_t>(p) : text.size(); }
 };
+
+// Appends at once the plain bytes and blanks that follow in a text held in memory, as
+// many as fit within `limit`, the last of those blanks becoming the line's wrap point:
+// what the byte-by-byte loop does with them in the middle of a line.
+void AppendRun(ViewCursor& text, int limit, LineBuilder& line) {
+  const size_t start = text.pos;
+  const size_t room = static_cast<size_t>(limit) - line.text.size();
+  const size_t end = start + std::min(room, text.text.size() - start);
+  const size_t p = FindRunStop(text.text.data(), start, end);
+  const std::string_view run = text.text.substr(start, p - start);
+  const size_t last_blank = run.rfind(static_cast<char>(kBlank));
+  const size_t old = line.text.size();
+  line.text.append(run);
+  text.pos = p;
+  if (last_blank != std::string_view::npos) {
+    line.wrap_len = old + last_blank + 1;
+    line.wrap_resume = start + last_blank + 1;
+    line.has_wrap = true;
+  }
+}
 
 // The first byte the line will keep (skipped bytes such as the LF of a CR LF pair are
 // passed), without consuming anything.
@@ -130,6 +179,7 @@ WrapResult WrapOn(Cursor& text, int max_len, const WrapPolicy& policy, int tab_s
       line.text.append(std::min(blanks, room), static_cast<char>(kBlank));
     } else {
       line.text.push_back(static_cast<char>(c));
+      if constexpr (std::is_same_v<Cursor, ViewCursor>) AppendRun(text, limit, line);
     }
   }
   if (overflow) {

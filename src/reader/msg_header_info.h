@@ -13,7 +13,8 @@ namespace velmora {
 
 // The longest text each string field keeps (CP866 characters).
 inline constexpr size_t kHeaderNameMax = 80;
-inline constexpr size_t kHeaderOwnAddrMax = 16;
+// The longest 4D address: 5:5-5/5.5 digits each, "65535:65535/65535.65535".
+inline constexpr size_t kHeaderOwnAddrMax = 23;
 inline constexpr size_t kHeaderAttrMax = 40;
 inline constexpr size_t kHeaderDateMax = 20;
 inline constexpr size_t kHeaderAreaKludgeMax = 40;

@@ -1,6 +1,8 @@
 // Drawing the header rows, the information fields and the panel that holds them.
 #include "reader/msg_header_view.h"
 
+#include "reader/header_form.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -199,6 +201,9 @@ void MsgHeaderPanel::ShowHeader() {
   DrawView();
 }
 
-void MsgHeaderPanel::HandleEvent(TEvent& event) { TGroup::HandleEvent(event); }
+void MsgHeaderPanel::HandleEvent(TEvent& event) {
+  if (State != 0 && HandleFormEvent(*this, event)) return;
+  TGroup::HandleEvent(event);
+}
 
 }  // namespace velmora

@@ -17,7 +17,7 @@ TCommandSet MessageCommands() {
 
 TCommandSet LaterWorkCommands() {
   TCommandSet set;
-  for (uint16_t c = cmNewMsg; c <= cmCopyMove; ++c) set += c;
+  set += cmPrepareCompose;
   // Commands above 255 (posting a text, the nodelist, recoding, the address-book entries)
   // cannot be switched off in a command set; the reader leaves them unanswered.
   for (uint16_t c : {cmUudecode, cmPostUue, cmUudecodeFromHere, cmExportText, cmRequestFiles,

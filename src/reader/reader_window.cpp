@@ -9,6 +9,8 @@
 #include "core/ui/resource.h"
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
+#include "reader/copy_msgs.h"
+#include "reader/header_form.h"
 #include "reader/choose_user.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
@@ -19,6 +21,7 @@
 #include "reader/text_window.h"
 #include "reader/twit_filter.h"
 #include "setup/setup_file.h"
+#include "setup/setup_items.h"
 #include "setup/startup.h"
 #include "shell/area_context.h"
 #include "shell/area_open.h"
@@ -29,6 +32,9 @@
 #include "tv/keys.h"
 #include "tv/menu.h"
 #include "tv/program.h"
+#include "writer/compose/compose_start.h"
+#include "writer/compose/tool_runner.h"
+#include "writer/save/save_menu.h"
 
 namespace velmora {
 
@@ -146,6 +152,7 @@ void ReaderWindow::ShowLoaded() {
 
 void ReaderWindow::RebuildEdited() {
   Context.ComposedBack = 1;
+  RunEditTools(Context, kMacroAfterEdit);
   Lines->FreeAll();
   std::ifstream in(TempDir + "velmora.msg", std::ios::binary);
   std::string line;
@@ -205,7 +212,17 @@ void ReaderWindow::Close(bool nextUnread) {
 }
 
 void ReaderWindow::HandleEvent(TEvent& event) {
-  if (event.what == evKeyDown && !closing_ && HandleKey(event.keyDown.keyCode)) {
+  // A composed message whose menu was left with Esc or "look": the next key asks again.
+  if (event.what == evKeyDown && Context.ComposedBack != 0 && HeaderPanel->State == kPanelComposedWaiting) {
+    ClearEvent(event);
+    HeaderPanel->State = 0;
+    SaveComposedMsg(*this);
+    return;
+  }
+  // While the header form is shown its lines take the keys.
+  const bool form = FormShownOn(*HeaderPanel);
+  if (event.what == evKeyDown && !closing_ && !form &&
+      (HandleKey(event.keyDown.keyCode) || RunReaderTool(*this, event.keyDown.keyCode))) {
     ClearEvent(event);
     return;
   }
@@ -273,6 +290,10 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
     if (command == cmReceivedFocus && event.message.infoPtr == this) OnFocus();
     return false;
   }
+  if (HandleComposeCommand(*this, command)) {
+    ClearEvent(event);
+    return true;
+  }
   switch (command) {
     case cmToggleKludges:
       if (Context.Area->Total > 0) {
@@ -287,6 +308,11 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       if (event.message.infoPtr != nullptr && event.message.infoPtr != this) return false;
       Close(false);
       break;
+    case cmCopyMove: RunCopyMoveCommand(Context); break;
+    case cmMsgComposed:
+      ClearEvent(event);
+      if (Context.ComposedBack != 0) SaveComposedMsg(*this);
+      return true;
     case cmTextWindow: OpenTextWindow(*Lines, TextView->delta.y); break;
     case cmChooseUser: ChooseUser(Context); break;
     case cmGetTitle:
@@ -308,7 +334,8 @@ void ReaderWindow::OnFocus() {
   TView::DisableCommands(AreaWindowCommands());
   EnableMessageCommands(area.Total > 0);
   DisableLaterWorkCommands();
-  if (area.Total != Context.Header.AreaTotal && Context.ComposedBack == 0 &&
+  // While a message is being composed Header holds it (its total counts it already).
+  if (area.Total != Context.Header.AreaTotal && Context.ComposedBack == 0 && HeaderPanel->State == 0 &&
       (area.Total != focusRecountTotal_ || Context.Header.AreaTotal != focusRecountShown_)) {
     focusRecountTotal_ = area.Total;
     focusRecountShown_ = Context.Header.AreaTotal;

@@ -30,6 +30,7 @@
 #include "tv/msgbox.h"
 #include "tv/statictext.h"
 #include "tv/window.h"
+#include "writer/window/editor_window.h"
 
 namespace velmora {
 
@@ -93,6 +94,7 @@ bool MainApplication::HandleAppCommand(uint16_t command, TEvent& event) {
   switch (command) {
     case cmDisposeView: DisposeView(static_cast<TView*>(event.message.infoPtr)); return true;
     case cmAbout: ShowAbout(); return true;
+    case cmScriblet: OpenNotepad(); return true;
     case cmSavePalette: SavePalette(); return true;
     case cmHelp: ShowHelp(); return true;
     case cmLoadPalette: LoadPalette(); return true;

@@ -21,6 +21,7 @@
 #include "shell/shell_state.h"
 #include "tv/statusline.h"
 #include "tv/window.h"
+#include "writer/compose/tool_runner.h"
 
 namespace velmora {
 
@@ -87,6 +88,8 @@ MainApplication::MainApplication(std::unique_ptr<TDriver> driver)
   state &= ~sfCursorVis;
   lastActivity_ = CurrentDateClock().MonotonicMs();
   ApplyAppPalette();
+  // The tools around editing that hold recorded keys play them through this application.
+  SetMacroPlaybackStarter([this](const LongIntList* keys) { StartPlayback(keys); });
 }
 
 void MainApplication::ApplyAppPalette() {
@@ -97,6 +100,7 @@ void MainApplication::ApplyAppPalette() {
 
 MainApplication::~MainApplication() {
   if (instance_ == this) instance_ = nullptr;
+  SetMacroPlaybackStarter({});
 }
 
 std::optional<int> MainApplication::Start() {

@@ -32,7 +32,10 @@
 #include "shell/help_viewer.h"
 #include "shell/list_setup_dispatch.h"
 #include "reader/reader_window.h"
+#include "writer/save/save_menu.h"
+#include "writer/window/editor_window.h"
 #include "shell/main_application.h"
+#include "shell/picker_dialogs.h"
 #include "shell/shell_state.h"
 #include "tv/button.h"
 #include "tv/dialog.h"
@@ -51,7 +54,7 @@ constexpr uint32_t kRequiredStreamTypes[] = {
     kStreamRobotName,   kStreamKeyMacro,  kStreamStringPair,     kStreamLongIntList,
     kStreamAkaRecord,   kStreamGroupMembers, kStreamXlatEntry,   kStreamHideableMenuBar,
     kStreamOptionMenuBar, kStreamNumericInput, kStreamKeyCodeInput, kStreamFileBrowseButton,
-    kStreamViewerOptionsDialog, kStreamColorsDialog, kStreamKeysDialog};
+    kStreamViewerOptionsDialog, kStreamColorsDialog, kStreamKeysDialog, kStreamCheckPickDialog};
 
 bool RegisterStreamTypes() {
   RegisterResourceTypes();
@@ -60,6 +63,7 @@ bool RegisterStreamTypes() {
     std::fprintf(stderr, "velmora: the setup dialogs' stream types could not be registered\n");
     return false;
   }
+  RegisterCheckPickDialogType();
   for (uint32_t type : kRequiredStreamTypes) {
     if (FindStreamType(type) == nullptr) {
       std::fprintf(stderr, "velmora: stream type %u could not be registered\n", type);
@@ -170,6 +174,8 @@ void InstallRunServices() {
   InstallHelpHooks();
   InstallListSetupHooks();
   InstallReader();
+  InstallEditorWindow();
+  InstallSaving();
 }
 
 void RemoveRunServices() {

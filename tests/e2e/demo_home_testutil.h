@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <map>
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tv/tmux_testutil.h"
 
@@ -62,6 +64,24 @@ inline bool ClickOn(const TmuxPane& pane, const std::string& text) {
   const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
   pane.Raw("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
   return true;
+}
+
+// Past the start-up scan, which drops the keys typed while it runs: F1 is pressed until
+// the area list's help shows (a second F1 in the help window does nothing), then closed.
+inline bool WaitPastStartupScan(const TmuxPane& pane) {
+  if (!pane.WaitFor("DEMO.JAM")) return false;
+  const std::string help = "The area list shows the areas";
+  bool shown = false;
+  for (int i = 0; i < 5 && !shown; ++i) {
+    pane.Keys("F1");
+    for (int j = 0; j < 40 && !shown; ++j) {
+      shown = pane.Capture().find(help) != std::string::npos;
+      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  if (!shown) return false;
+  pane.Keys("Escape");
+  return pane.WaitGone(help);
 }
 
 }  // namespace velmora::testing

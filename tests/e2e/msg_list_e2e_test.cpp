@@ -11,6 +11,7 @@
 
 #include "msgbase/factory.h"
 #include "platform/temp_dir_testutil.h"
+#include "e2e/demo_home_testutil.h"
 #include "tv/tmux_testutil.h"
 
 namespace velmora {
@@ -92,7 +93,7 @@ TEST(MsgListE2E, ListThreadSearchAndGoTo) {
   pane.Literal("VELMORA=" + Quote(home) + " ASAN_OPTIONS=detect_leaks=0 " + VELMORA_BUILD_DIR +
                "/velmora -NOFE; echo RUN\"\"-ENDED");
   pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
   pane.Literal("demo.j");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor(of)) << pane.Capture();

@@ -62,8 +62,14 @@ bool LogShows(const std::string& log, const std::string& bytes) {
 // The main menu's `menu` (by its letter), then its item `letter`; each step waits
 // for what it opens.
 void OpenMenuItem(const TmuxPane& pane, const char* menu, const char* letter, const std::string& title) {
-  pane.Keys("F10");
-  ASSERT_TRUE(pane.WaitFor("Setup")) << pane.Capture();  // the bar shown
+  // The start-up scan takes a key that comes while it runs, so F10 is pressed again
+  // while the bar has not come.
+  bool bar = false;
+  for (int i = 0; i < 3 && !bar; ++i) {
+    pane.Keys("F10");
+    bar = pane.WaitFor("Setup");
+  }
+  ASSERT_TRUE(bar) << pane.Capture();  // the bar shown
   pane.Keys(menu);
   ASSERT_TRUE(pane.WaitFor("\xe2\x94\x80\xe2\x94\x90")) << pane.Capture();  // the submenu's corner
   pane.Keys(letter);

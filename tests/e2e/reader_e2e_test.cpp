@@ -16,6 +16,7 @@
 
 #include "interop/jam_peer_testutil.h"
 #include "platform/temp_dir_testutil.h"
+#include "e2e/demo_home_testutil.h"
 #include "tv/tmux_testutil.h"
 
 namespace velmora {
@@ -61,7 +62,7 @@ TEST(ReaderE2E, OpenReadForwardAndBackCloseAndReopen) {
   pane.Literal("VELMORA=" + Quote(home) + " ASAN_OPTIONS=detect_leaks=0 " + VELMORA_BUILD_DIR +
                "/velmora -NOFE; echo RUN\"\"-ENDED");
   pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
   pane.Literal("demo.j");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor(kOfTotal)) << pane.Capture();

@@ -11,6 +11,7 @@
 #include "msgbase/area_link.h"
 #include "msgbase/charset_testutil.h"
 #include "msgbase/jam/jam_base.h"
+#include "msgbase/jam_compose_testutil.h"
 #include "msgbase/jam_testutil.h"
 #include "platform/temp_dir_testutil.h"
 
@@ -71,6 +72,34 @@ TEST(JamCount, CountUnreadLeavesOutDeletedMessagesFromBaseMsgNumOn) {
     }
     EXPECT_EQ(b.Close(), 0);
   }
+}
+
+// Messages saved through another handle after the base was opened are counted too, and
+// the count leaves the base where the walk over every message leaves it.
+TEST(JamCount, CountUnreadGoesOnIntoMessagesThatArrivedMeanwhile) {
+  TempDir dir;
+  JamBase b;
+  const std::string base = WriteBase(dir, false);
+  b.SetPath(base);
+  ASSERT_EQ(b.Open(), 0);
+  JamBase other;
+  other.SetPath(base);
+  ASSERT_EQ(other.Open(), 0);
+  for (const char* subj : {"new 1", "new 2"}) {
+    ASSERT_EQ(testing::SaveJamMsg(other, "A", "All", subj, "text\r"), 0);
+  }
+  ASSERT_EQ(other.Close(), 0);
+  EXPECT_EQ(b.CountUnread(10, nullptr), 6);  // the first look after they arrived
+  EXPECT_FALSE(b.MsgFound());
+  for (int32_t last_read : {0, 8, 10, 14, 15, 16}) {
+    const int32_t walked = b.MsgBase::CountUnread(last_read, nullptr);
+    const bool walked_found = b.MsgFound();
+    const int32_t walked_num = b.GetMsgNum();
+    EXPECT_EQ(b.CountUnread(last_read, nullptr), walked) << "lastread " << last_read;
+    EXPECT_EQ(b.MsgFound(), walked_found);
+    EXPECT_EQ(b.GetMsgNum(), walked_num);
+  }
+  EXPECT_EQ(b.Close(), 0);
 }
 
 TEST(JamCount, PersonalListHoldsUnreadMessagesToTheUserOnce) {

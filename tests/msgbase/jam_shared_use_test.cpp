@@ -306,6 +306,53 @@ TEST(JamSharedUse, ChangesOfAnotherProcessAreReadAfterTheNextLock) {
   EXPECT_EQ(WalkSubjects(b), (std::vector<std::string>{"S0", "S1", "S2", "grown"}));
 }
 
+// The text of the message, line by line, as read now.
+std::vector<std::string> TextLines(JamBase& b, int32_t num) {
+  std::vector<std::string> out;
+  b.SeekMsg(num);
+  b.ReadHeader(false);
+  b.ReadText();
+  while (!b.EndOfText()) out.push_back(b.GetLine(79));
+  return out;
+}
+
+// Texts are read out of a block of .jdt kept while walking: a text another process
+// rewrites in place and one it appends are read right after the next lock.
+TEST(JamSharedUse, TextsAnotherProcessWroteAreReadAfterTheNextLock) {
+  TempDir dir;
+  JamBase b;
+  const std::string base = NewBase(dir, &b, 3);
+  for (int32_t n = 1; n <= 3; ++n) {
+    ASSERT_EQ(TextLines(b, n), (std::vector<std::string>{"text " + std::to_string(n - 1)}));
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<uint8_t> jdt = testing::GetBytes(base + ".jdt");
+    const std::string old_text = "text 1\r";
+    auto at = std::search(jdt.begin(), jdt.end(), old_text.begin(), old_text.end());
+    bool ok = at != jdt.end();
+    if (ok) std::copy_n("TEXT 1\r", old_text.size(), at);
+    const int fd = ::open((base + ".jdt").c_str(), O_WRONLY);
+    ok = ok && fd >= 0 &&
+         ::pwrite(fd, jdt.data(), jdt.size(), 0) == static_cast<ssize_t>(jdt.size());
+    if (fd >= 0) ::close(fd);
+    JamBase other;
+    other.SetPath(base);
+    ok = ok && other.Open() == 0 && testing::SaveJamMsg(other, "A", "B", "grown", "new\r") == 0;
+    ok = ok && other.Close() == 0;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(b.Lock());
+  ASSERT_TRUE(b.Unlock());
+  EXPECT_EQ(TextLines(b, 2), (std::vector<std::string>{"TEXT 1"}));
+  EXPECT_EQ(TextLines(b, 4), (std::vector<std::string>{"new"}));
+  EXPECT_EQ(TextLines(b, 3), (std::vector<std::string>{"text 2"}));
+}
+
 // A child takes the lock and never gives it back: the save waits until the handler
 // gives up (the Cancel of the box), fails with the lock code and writes nothing.
 TEST(JamSharedUse, AWaitForALockThatIsNeverFreedCanBeCancelled) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,58 @@ TEST(WrapLine, SquishNulLeavesTheTextAtItsEnd) {
   r = WrapLine(cursor, 79, kSquishWrapPolicy, 8, state);
   EXPECT_EQ(r.line, "");
   EXPECT_TRUE(r.hit_end_byte);
+}
+
+// A cursor that hands out one byte per call, as a format reading its file does: the
+// wrapper walks it byte by byte, never by the runs it takes over a text in memory.
+class ByteByByteCursor : public TextCursor {
+ public:
+  explicit ByteByByteCursor(std::string_view text) : text_(text) {}
+  bool AtEnd() override { return pos_ >= text_.size(); }
+  uint8_t Take() override { return static_cast<uint8_t>(text_[pos_++]); }
+  uint64_t Tell() override { return pos_; }
+  void SeekTo(uint64_t pos) override { pos_ = std::min<uint64_t>(pos, text_.size()); }
+
+ private:
+  std::string_view text_;
+  uint64_t pos_ = 0;
+};
+
+// Texts of words, blanks, TABs, CR, LF, 8Dh, NUL, kludge marks and words longer than a
+// line: over memory the wrapper gives every line, flag and position exactly as it does
+// byte by byte, for every format, width and kludge setting.
+TEST(WrapLine, ATextInMemoryWrapsAsOneReadByteByByte) {
+  const std::string pieces[] = {"a", "word", "longerword", std::string(90, 'x'), " ", "  ",
+                                "\t", "\r", "\n", "\r\n", "\x8d", std::string(1, '\0'),
+                                "\x01" "MSGID: 2:5020/1 1", "\xe0\xa5", "-"};
+  std::mt19937 rng(17);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  const WrapPolicy* policies[] = {&kHudsonWrapPolicy, &kJamWrapPolicy, &kMsgDirWrapPolicy,
+                                  &kSquishWrapPolicy};
+  for (int t = 0; t < 300; ++t) {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += pieces[pick(rng)];
+    for (const WrapPolicy* policy : policies) {
+      for (int width : {1, 2, 7, 40, 79, 254}) {
+        for (bool kludges : {false, true}) {
+          ByteByByteCursor slow(text);
+          size_t pos = 0;
+          LineWrapState slow_state{.wrapped = false, .show_kludges = kludges};
+          LineWrapState fast_state = slow_state;
+          for (int line = 0; line < 2000 && !slow.AtEnd(); ++line) {
+            const WrapResult a = WrapLine(slow, width, *policy, 8, slow_state);
+            const WrapResult b = WrapLine(text, pos, width, *policy, 8, fast_state);
+            ASSERT_EQ(a.line, b.line) << "text " << t << " width " << width << " line " << line;
+            ASSERT_EQ(a.took_any, b.took_any);
+            ASSERT_EQ(a.hit_end_byte, b.hit_end_byte);
+            ASSERT_EQ(slow_state.wrapped, fast_state.wrapped);
+            ASSERT_EQ(slow.Tell(), pos);
+            if (a.hit_end_byte) break;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ class ReaderCommands : public ReaderTest {
     const std::string path = a.Path;
     GlobalSetup().Areas.Remove(&a);
     fs::remove_all(path);
+    // A JAM base is four files beside the path, not a directory.
+    for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) fs::remove(path + ext);
   }
   // Runs the events the reader posted (its own disposal) until none is left.
   void RunPosted() {
@@ -231,16 +233,20 @@ TEST_F(ReaderCommands, CommandsOfLaterWorkStayOffAndTheReadersOwnAreOn) {
   OpenArea(&a);
   ASSERT_NE(reader(), nullptr);
   message(TProgram::deskTop, evBroadcast, cmReceivedFocus, reader());
-  for (uint16_t c : {cmReply, cmNewMsg, cmCopyMove, cmExportText, cmUudecode, cmAddressBook})
+  for (uint16_t c : {cmExportText, cmUudecode, cmAddressBook})
     EXPECT_FALSE(TView::CommandEnabled(c)) << c;
   for (uint16_t c : {cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
-                     cmThreadTree, cmStartSearch, cmRepeatSearch, cmGotoMsg, cmSubjectOrder})
+                     cmThreadTree, cmStartSearch, cmRepeatSearch, cmGotoMsg, cmSubjectOrder, cmReply, cmNewMsg,
+                     cmCopyMove})
     EXPECT_TRUE(TView::CommandEnabled(c)) << c;
   DropArea(a);
-  AreaItem& empty = MakeArea(kBaseJam, 0);
+  // A base of its own: the JAM area's files still hold its two messages.
+  AreaItem& empty = MakeArea(kBaseMsgDir, 0);
   OpenArea(&empty);
   ASSERT_NE(reader(), nullptr);
-  EXPECT_FALSE(TView::CommandEnabled(cmEditMsg));
+  message(TProgram::deskTop, evBroadcast, cmReceivedFocus, reader());
+  EXPECT_FALSE(TView::CommandEnabled(cmEditMsg)) << empty.Total;
+  EXPECT_FALSE(TView::CommandEnabled(cmReply));
 }
 
 // The text window holds a copy scrolled where the reader stands, outlives nothing it

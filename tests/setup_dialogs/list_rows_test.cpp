@@ -1,6 +1,7 @@
 // Row texts of the setup list boxes and which rows count as selected; the command
 // numbers the dialogs share with the program's table.
 #include "setup/dialogs/list_rows.h"
+#include "setup/dialogs/picker_lists.h"
 
 #include <gtest/gtest.h>
 

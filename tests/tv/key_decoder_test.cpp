@@ -39,6 +39,10 @@ TEST(KeyDecoder, EscapeStringsAndCharactersGiveBiosCodes) {
       {"\x1b[3;2~", kbShiftDel, kbLeftShift}, {"\x1b[2;5~", kbCtrlIns, kbCtrlShift},
       {"\x1b[3;5~", kbCtrlDel, kbCtrlShift}, {"\x1b\x1b[A", kbAltUp, kbAltShift},
       {"\x1b[Z", kbShiftTab, kbLeftShift},
+      // The keypad's grey plus and minus (application keypad mode); the plain characters
+      // keep their own codes.
+      {"\x1bOk", kbGrayPlus, 0}, {"\x1bOm", kbGrayMinus, 0}, {"+", 0x0D2B, kbLeftShift},
+      {"-", 0x0C2D, 0},
       // Cyrillic: the CP866 byte with the scan code of its key (Й on Q, ф on A, ё on `).
       {"\xD0\x99", 0x1089, kbLeftShift}, {"\xD1\x84", 0x1EE4, 0}, {"\xD1\x91", 0x29F1, 0},
       {"\xD1\x8E", 0x34EE, 0}, {"\x1b\xD1\x84", kbAltA, kbAltShift},

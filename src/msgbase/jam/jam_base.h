@@ -145,6 +145,8 @@ class JamBase : public MsgBase {
   [[nodiscard]] MsgBaseCode WriteHeader() override;
   [[nodiscard]] MsgBaseCode DeleteMsg() override;
   int32_t GetMsgCount(bool rescan) override;
+  // The walk's count, over the index alone while it tells deleted messages apart.
+  int32_t CountUnread(int32_t last_read, LongCollection* personal) override;
   int32_t ReadLastRead(int32_t key) override;
   [[nodiscard]] MsgBaseCode WriteLastRead(int32_t msg_num, int32_t key) override;
   int32_t GetTextPos() override { return static_cast<int32_t>(text_pos_); }
@@ -192,7 +194,7 @@ class JamBase : public MsgBase {
   const JamIndexRecord* RecordOf(int32_t num);
   bool IsDeletedAt(int32_t num);
   bool ProbeDeleted(uint32_t offset, bool* deleted);
-  void InvalidateProbe() { files_.DropHeaderBlock(); }
+  void InvalidateProbe() { files_.DropReadAhead(); }
   uint32_t IndexPos(int32_t num) const {
     return static_cast<uint32_t>(int64_t{num} - base_hdr_.base_msg_num);
   }

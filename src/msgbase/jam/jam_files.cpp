@@ -14,7 +14,7 @@ namespace velmora {
 namespace {
 
 // The read-ahead block of .jhr: some hundred headers of the usual size.
-constexpr size_t kHeaderBlock = 65536;
+constexpr size_t kReadAheadBlock = 65536;
 
 // Far more than the journal of the largest base a 32-bit index can number.
 constexpr int64_t kMaxJournalBytes = int64_t{1} << 30;
@@ -76,7 +76,7 @@ int CreateIfAbsent(const std::string& name, std::span<const uint8_t> content) {
 }  // namespace
 
 int JamFiles::OpenAll(OpenMode mode) {
-  DropHeaderBlock();
+  DropReadAhead();
   int rc = OpenShared(&jhr_, Name(".jhr"), mode);
   if (!rc) rc = OpenShared(&jdt_, Name(".jdt"), mode);
   if (!rc) rc = OpenShared(&jdx_, Name(".jdx"), mode);
@@ -93,7 +93,7 @@ int JamFiles::Open() {
 }
 
 int JamFiles::ReopenReplaced(bool* header_file, bool* any) {
-  DropHeaderBlock();
+  DropReadAhead();
   *header_file = *any = false;
   const OpenMode mode = read_only_ ? OpenMode::kReadOnly : OpenMode::kReadWrite;
   for (FileRecord* f : {&jhr_, &jdt_, &jdx_}) {
@@ -108,7 +108,7 @@ int JamFiles::ReopenReplaced(bool* header_file, bool* any) {
 }
 
 int JamFiles::Close() {
-  DropHeaderBlock();
+  DropReadAhead();
   int rc = 0;
   for (FileRecord* f : {&jhr_, &jdt_, &jdx_}) {
     if (f->is_open() && !f->Close() && !rc) rc = ErrorOr(kDosInvalidHandle);
@@ -120,30 +120,35 @@ int JamFiles::ReadHeaderBytes(uint32_t offset, std::vector<uint8_t>* out) const 
   return ReadAt(jhr_, offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, out);
 }
 
-int JamFiles::HeaderBytes(uint32_t offset, size_t len, std::span<const uint8_t>* out) const {
+int JamFiles::ReadAheadBlock::Bytes(FileRecord& f, uint32_t offset, size_t len,
+                                    std::span<const uint8_t>* out) {
   const uint64_t end = uint64_t{offset} + len;
-  const bool hit = block_valid_ && offset >= block_start_ && end <= block_start_ + uint64_t{block_len_};
+  const bool hit = valid_ && offset >= start_ && end <= start_ + uint64_t{len_};
   if (!hit) {
-    const size_t want = std::max(len, kHeaderBlock);
+    const size_t want = std::max(len, kReadAheadBlock);
     uint64_t start = offset;
-    if (block_valid_ && offset < block_start_) start = end > want ? end - want : 0;  // backward
-    if (want > block_cap_) {
-      block_ = std::make_unique_for_overwrite<uint8_t[]>(want);
-      block_cap_ = want;
+    if (valid_ && offset < start_) start = end > want ? end - want : 0;  // backward
+    if (want > cap_) {
+      bytes_ = std::make_unique_for_overwrite<uint8_t[]>(want);
+      cap_ = want;
     }
-    DropHeaderBlock();
-    if (!jhr_.is_open()) return kDosInvalidHandle;
-    if (!jhr_.SeekChecked(static_cast<int64_t>(start))) return kDosSeekError;
+    Drop();
+    if (!f.is_open()) return kDosInvalidHandle;
+    if (!f.SeekChecked(static_cast<int64_t>(start))) return kDosSeekError;
     size_t got = 0;
-    if (!jhr_.RetryBlockRead(block_.get(), want, &got)) return ErrorOr(kDosReadFault);
-    block_start_ = static_cast<uint32_t>(start);
-    block_len_ = got;
-    block_valid_ = true;
+    if (!f.RetryBlockRead(bytes_.get(), want, &got)) return ErrorOr(kDosReadFault);
+    start_ = static_cast<uint32_t>(start);
+    len_ = got;
+    valid_ = true;
   }
-  const size_t from = offset - block_start_;
-  const size_t avail = block_len_ > from ? block_len_ - from : 0;
-  *out = std::span<const uint8_t>(block_.get() + from, std::min(len, avail));
+  const size_t from = offset - start_;
+  const size_t avail = len_ > from ? len_ - from : 0;
+  *out = std::span<const uint8_t>(bytes_.get() + from, std::min(len, avail));
   return 0;
+}
+
+int JamFiles::HeaderBytes(uint32_t offset, size_t len, std::span<const uint8_t>* out) const {
+  return header_block_.Bytes(jhr_, offset, len, out);
 }
 
 int JamFiles::ReadHeaderRange(uint32_t offset, size_t len, std::vector<uint8_t>* out) const {
@@ -155,12 +160,18 @@ int JamFiles::ReadText(uint32_t offset, size_t len, std::vector<uint8_t>* out) c
 }
 
 int JamFiles::AppendTextBytes(uint32_t offset, size_t len, std::string* out) const {
+  if (len <= kReadAheadBlock) {
+    std::span<const uint8_t> bytes;
+    if (int rc = text_block_.Bytes(jdt_, offset, len, &bytes)) return rc;
+    out->append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return 0;
+  }
   if (!jdt_.is_open()) return kDosInvalidHandle;
   if (!jdt_.SeekChecked(offset)) return kDosSeekError;
   const size_t old = out->size();
   out->resize(old + len);
   size_t got = 0;
-  if (len && !jdt_.RetryBlockRead(out->data() + old, len, &got)) {
+  if (!jdt_.RetryBlockRead(out->data() + old, len, &got)) {
     out->resize(old);
     return ErrorOr(kDosReadFault);
   }
@@ -218,16 +229,17 @@ int JamFiles::ReadRawBaseHeader(std::vector<uint8_t>* out) const {
 }
 
 int JamFiles::WriteBaseHeader(const JamBaseHeader& h) {
-  DropHeaderBlock();
+  DropReadAhead();
   return WriteAt(jhr_, 0, EncodeJamBaseHeader(h));
 }
 
 int JamFiles::AppendHeader(std::span<const uint8_t> bytes, uint32_t* offset) {
-  DropHeaderBlock();
+  DropReadAhead();
   return Append(jhr_, bytes, offset);
 }
 
 int JamFiles::AppendText(std::span<const uint8_t> bytes, uint32_t* offset) {
+  text_block_.Drop();
   return Append(jdt_, bytes, offset);
 }
 
@@ -241,7 +253,7 @@ int JamFiles::AppendIndex(const JamIndexRecord& r) {
 }
 
 int JamFiles::WriteHeaderAt(uint32_t offset, std::span<const uint8_t> bytes) {
-  DropHeaderBlock();
+  DropReadAhead();
   return WriteAt(jhr_, offset, bytes);
 }
 
@@ -314,7 +326,7 @@ int JamFiles::CreateMissing(const JamBaseHeader& fresh) const {
 bool JamFiles::BothExist() const { return FileExists(Name(".jhr")) && FileExists(Name(".jdt")); }
 
 int JamFiles::LockByte() {
-  DropHeaderBlock();  // what others wrote before the lock is read again
+  DropReadAhead();  // what others wrote before the lock is read again
   return jhr_.LockRegionWait(0, 1);
 }
 

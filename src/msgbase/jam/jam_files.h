@@ -58,14 +58,21 @@ class JamFiles {
   // starts at `offset`, or ends at offset + len when reading goes back before it. A
   // request past the end of a block that met the end of the file reads again (the file
   // may have grown). The view stays valid until the next call. Every write to .jhr, the
-  // lock and reopening drop the block; so does DropHeaderBlock (a new walk).
+  // lock and reopening drop the block; so does DropReadAhead (a new walk).
   [[nodiscard]] int HeaderBytes(uint32_t offset, size_t len, std::span<const uint8_t>* out) const;
-  void DropHeaderBlock() const { block_len_ = 0; block_valid_ = false; }
+  // Drops the blocks of .jhr and .jdt: what is read next comes from the files.
+  void DropReadAhead() const {
+    header_block_.Drop();
+    text_block_.Drop();
+  }
   // Up to `len` bytes of .jhr from `offset`.
   [[nodiscard]] int ReadHeaderRange(uint32_t offset, size_t len, std::vector<uint8_t>* out) const;
   [[nodiscard]] int ReadText(uint32_t offset, size_t len, std::vector<uint8_t>* out) const;
   // Appends up to `len` bytes of .jdt from `offset` to `out` (fewer at the end of the
-  // file); `out` is as before on failure.
+  // file); `out` is as before on failure. A text up to 64 KB comes out of a read-ahead
+  // block of .jdt like the one of .jhr (texts follow one another as their headers do),
+  // dropped at the same moments and at every append to .jdt; a larger one is read
+  // straight into `out`.
   [[nodiscard]] int AppendTextBytes(uint32_t offset, size_t len, std::string* out) const;
   [[nodiscard]] int ReadIndex(std::vector<uint8_t>* out) const;
   [[nodiscard]] int ReadIndexFrom(uint64_t byte_offset, std::vector<uint8_t>* out) const;
@@ -116,12 +123,23 @@ class JamFiles {
   // mutable: reading moves the file position, which is no state of the base.
   mutable FileRecord jhr_, jdt_, jdx_;
 
-  // The read-ahead block of .jhr (HeaderBytes): bytes [block_start_, +block_len_).
-  mutable std::unique_ptr<uint8_t[]> block_;
-  mutable size_t block_cap_ = 0;
-  mutable size_t block_len_ = 0;
-  mutable uint32_t block_start_ = 0;
-  mutable bool block_valid_ = false;
+  // A read-ahead block of one file: bytes [start_, start_ + len_) kept in memory,
+  // filled forward from a request, or backward when a walk goes back before it.
+  class ReadAheadBlock {
+   public:
+    [[nodiscard]] int Bytes(FileRecord& f, uint32_t offset, size_t len,
+                            std::span<const uint8_t>* out);
+    void Drop() { len_ = 0; valid_ = false; }
+
+   private:
+    std::unique_ptr<uint8_t[]> bytes_;
+    size_t cap_ = 0;
+    size_t len_ = 0;
+    uint32_t start_ = 0;
+    bool valid_ = false;
+  };
+  mutable ReadAheadBlock header_block_;  // .jhr (HeaderBytes)
+  mutable ReadAheadBlock text_block_;    // .jdt (AppendTextBytes)
 };
 
 }  // namespace velmora

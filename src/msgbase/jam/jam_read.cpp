@@ -27,9 +27,8 @@ std::string Cut(const std::string& s, size_t n) { return s.substr(0, std::min(n,
 
 // The address part of an address text or a MSGID value (up to its first blank).
 void TakeAddress(std::string_view value, FidoAddr* a) {
-  std::string text(value.substr(0, kAddressTextWidth));
-  const size_t blank = text.find(' ');
-  if (blank != std::string::npos) text.resize(blank);
+  value = value.substr(0, kAddressTextWidth);
+  const std::string text(value.substr(0, value.find(' ')));
   FidoAddr parsed;
   if (StrToAddr(text, FidoAddr{}, parsed)) *a = parsed;
 }
@@ -325,6 +324,26 @@ void JamBase::StepNext() {
     high = HighInMemory();
     while (cur_num_ <= high && IsDeletedAt(cur_num_)) ++cur_num_;
   }
+}
+
+// What the walk of MsgBase::CountUnread counts, without its steps while the index alone
+// tells deleted messages apart and the order is by number: the messages in memory after
+// last_read counted straight from the index; from the last of them on, the walk goes on
+// as before (into messages that arrived meanwhile), leaving the base where it leaves it.
+int32_t JamBase::CountUnread(int32_t last_read, LongCollection* personal) {
+  if (personal || ViewOrderActive || !IndexTrusted()) {
+    return MsgBase::CountUnread(last_read, personal);
+  }
+  SeekMsg(last_read);
+  if (!MsgFound()) return 0;
+  int32_t n = GetMsgNum() != last_read ? 1 : 0;  // landed after last_read: that one counts
+  const int32_t high = HighInMemory();
+  for (int32_t num = cur_num_ + 1; num <= high; ++num) {
+    if (!IsDeletedAt(num)) ++n;
+  }
+  cur_num_ = high;
+  for (SeekNext(); MsgFound(); SeekNext()) ++n;
+  return n;
 }
 
 void JamBase::StepPrev() {

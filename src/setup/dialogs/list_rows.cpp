@@ -55,45 +55,6 @@ void ObjectListBox::ListChanged(int focus) {
   DrawView();
 }
 
-namespace {
-template <class T>
-const T* ItemOf(TCollection* items, int item) {
-  if (items == nullptr || item < 0 || item >= items->Count()) return nullptr;
-  return static_cast<const T*>(items->At(item));
-}
-}  // namespace
-
-CheckListBox::CheckListBox(const TRect& bounds, TScrollBar* vScrollBar)
-    : ObjectListBox(bounds, vScrollBar, [](const TObject& o, int) {
-        return CheckRowText(static_cast<const CheckItem&>(o));
-      }) {}
-
-bool CheckListBox::IsSelected(int item) {
-  const CheckItem* c = ItemOf<CheckItem>(items, item);
-  return c != nullptr && c->Checked != 0;
-}
-
-AreafixCheckListBox::AreafixCheckListBox(const TRect& bounds, TScrollBar* vScrollBar)
-    : ObjectListBox(bounds, vScrollBar, [](const TObject& o, int) {
-        return AreafixRowText(static_cast<const AreafixItem&>(o));
-      }) {}
-
-bool AreafixCheckListBox::IsSelected(int item) {
-  const AreafixItem* a = ItemOf<AreafixItem>(items, item);
-  return a != nullptr && a->State != 0;
-}
-
-AreaPickerList::AreaPickerList(const TRect& bounds, TScrollBar* vScrollBar,
-                               const uint8_t* multiSelect)
-    : ObjectListBox(bounds, vScrollBar,
-                    [](const TObject& o, int) { return static_cast<const AreaItem&>(o).Tag; }),
-      multiSelect_(multiSelect) {}
-
-bool AreaPickerList::IsSelected(int item) {
-  const AreaItem* a = ItemOf<AreaItem>(items, item);
-  return a != nullptr && multiSelect_ != nullptr && *multiSelect_ != 0 && a->Selected != 0;
-}
-
 AddressBookListBox::AddressBookListBox(const TRect& bounds, TScrollBar* vScrollBar)
     : ObjectListBox(bounds, vScrollBar, [](const TObject& o, int) {
         const auto& p = static_cast<const StringPair&>(o);

@@ -1,5 +1,6 @@
 // The row texts of the setup's list boxes, as pure functions, and the list boxes that
-// differ from the library's only in a row's text and in which rows count as selected.
+// differ from the library's only in a row's text and in which rows count as selected
+// (the pickers' lists, which also take keys, are in picker_lists.h).
 //
 //   KeyMacroRowText("run.sh$$Edit", 0x3C00, 30)  -> "Edit" blanks "F2" and two blanks' room
 #pragma once
@@ -44,31 +45,6 @@ class ObjectListBox : public TListBox {
 
  private:
   RowText rowText_;
-};
-
-// Rows whose Checked is not 0 are selected.
-class CheckListBox : public ObjectListBox {
- public:
-  CheckListBox(const TRect& bounds, TScrollBar* vScrollBar);
-  bool IsSelected(int item) override;
-};
-
-// Rows whose State is not 0 are selected.
-class AreafixCheckListBox : public ObjectListBox {
- public:
-  AreafixCheckListBox(const TRect& bounds, TScrollBar* vScrollBar);
-  bool IsSelected(int item) override;
-};
-
-// Areas by tag; with `multiSelect` the areas whose Selected is set are selected rows,
-// otherwise none is.
-class AreaPickerList : public ObjectListBox {
- public:
-  AreaPickerList(const TRect& bounds, TScrollBar* vScrollBar, const uint8_t* multiSelect);
-  bool IsSelected(int item) override;
-
- private:
-  const uint8_t* multiSelect_;
 };
 
 // Address-book pairs (StringPair: name, address).

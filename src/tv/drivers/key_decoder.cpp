@@ -206,6 +206,9 @@ DecodeResult DecodeSs3(std::string_view in, TEvent& event, size_t& consumed) {
   event = Nothing();
   for (const LetterKey& l : kLetterKeys)
     if (l.final == in[i]) event = NamedKeyEvent(l.key, ModifiersOf(mod));
+  // The keypad's grey plus and minus in application keypad mode.
+  if (in[i] == 'k') event = TEvent::Key(kbGrayPlus);
+  if (in[i] == 'm') event = TEvent::Key(kbGrayMinus);
   return DecodeResult::kComplete;
 }
 

@@ -156,6 +156,17 @@ class EditorText {
   // upper- or lower-cased.
   bool CaseAtCursor(bool upper, bool whole_line);
 
+  // ---- Inserts (editor_inserts.cpp) --------------------------------------------------
+  // Text of an edit macro at the cursor, as one action of its own: the cursor line is
+  // padded with blanks to the cursor column, the text goes in there, the cursor moves
+  // behind it, and block ends right of the cursor on its line move along. Neither wrap
+  // nor completion apply. False, and nothing changes, when the line would pass
+  // kMaxLineLength.
+  bool TypeText(std::string_view s);
+  // The date or time text at the cursor column, or directly after the line's last
+  // character when the line is shorter; the cursor stays. False as for TypeText.
+  bool InsertAtCursor(std::string_view s);
+
   // ---- Search (editor_find.cpp) ------------------------------------------------------
   // The search of FindInText without moving anything. `start` is the first line; on it
   // a forward search takes occurrences that start at `bound` or right of it, a

@@ -96,7 +96,7 @@ int WrapCut(const std::string& line, const Margins& m, int lead) {
 // a quoted line's new line starts with its prefix and a blank.
 void EditorText::WrapLineOnce(int32_t n, const Margins& m) {
   const std::string orig = LineAt(n);
-  const std::string prefix = IsQuoteLine(orig) ? QuotePrefix(orig) : std::string();
+  const std::string prefix = IsQuoteLine(orig) ? WrapQuotePrefix(orig) : std::string();
   const bool use_prefix = IsQuoteLine(orig) && static_cast<int>(prefix.size()) + 1 < m.Right;
   const int lead = use_prefix ? static_cast<int>(prefix.size()) + 1
                               : static_cast<int>(LeadingBlanks(TrimRightBlanks(orig)));
@@ -111,7 +111,7 @@ void EditorText::WrapLineOnce(int32_t n, const Margins& m) {
   size_t col = next.size();
   bool into_next = false;
   if (use_prefix) {
-    into_next = IsQuoteLine(next_line) && QuotePrefix(next_line) == prefix;
+    into_next = IsQuoteLine(next_line) && WrapQuotePrefix(next_line) == prefix;
     if (into_next) col = prefix.size() + (next_line[prefix.size()] == ' ' ? 1 : 0);
   } else if (!(cursor_here && CurCol > m.Right) && !next_line.empty() && !IsQuoteLine(next_line)) {
     into_next = true;

@@ -88,6 +88,9 @@ class EditorView : public TView {
   std::function<void()> OnQuit;
   // Called first for every key event (the key tools and edit macros); it may clear it.
   std::function<void(TEvent&)> KeyTools;
+  // Called for a command the view does not handle itself (cmSaveAs and the inserts of
+  // the editor window); true when it was handled.
+  std::function<bool(uint16_t command)> Commands;
 
  protected:
   void HandleKey(TEvent& event);

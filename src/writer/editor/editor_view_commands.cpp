@@ -134,7 +134,7 @@ bool EditorView::HandleCommand(uint16_t command) {
       RequestUpdate(kUpdateAll);
       return true;
     default:
-      return HandleBlockCommand(command);
+      return HandleBlockCommand(command) || (Commands && Commands(command));
   }
 }
 

@@ -11,7 +11,7 @@ size_t QuoteRunEnd(std::string_view line) {
   return end;
 }
 
-std::string QuotePrefix(std::string_view line) {
+std::string WrapQuotePrefix(std::string_view line) {
   size_t p = line.find('>');
   if (p == std::string_view::npos) return {};
   while (p + 1 < line.size() && line[p] == '>') ++p;

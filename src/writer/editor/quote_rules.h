@@ -3,8 +3,8 @@
 // as in " AB> text" or ">> text".
 //
 //   QuoteRunEnd(" AB>> text") -> 5   (one past the run of '>' that starts at the first)
-//   QuotePrefix(" AB>> text") -> " AB>>"
-//   QuotePrefix(">>>")        -> ">>"  (a run that ends the line loses its last '>')
+//   WrapQuotePrefix(" AB>> text") -> " AB>>"
+//   WrapQuotePrefix(">>>")        -> ">>"  (a run that ends the line loses its last '>')
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,7 @@ size_t QuoteRunEnd(std::string_view line);
 // The quote prefix that word wrap carries to the next line: the text before the first
 // position, counting from the first '>', that either holds no '>' or is the line's last
 // position. A line that is a single '>' has an empty prefix.
-std::string QuotePrefix(std::string_view line);
+std::string WrapQuotePrefix(std::string_view line);
 
 // The number of blanks the line starts with.
 size_t LeadingBlanks(std::string_view line);
