@@ -21,6 +21,7 @@
 #include "shell/options_dispatch.h"
 #include "shell/palette_files.h"
 #include "shell/screen_grab.h"
+#include "shell/screen_saver_dialog.h"
 #include "shell/shell_state.h"
 #include "shell/window_list.h"
 #include "platform/paths.h"
@@ -108,6 +109,7 @@ bool MainApplication::HandleAppCommand(uint16_t command, TEvent& event) {
     case cmWindowList: RunWindowList(); return true;
     case cmScreenGrab: RunScreenGrab(); return true;
     case cmMinesweeper: RunMinesGame(); return true;
+    case cmScreenSaverSetup: RunScreenSaverDialog(); return true;
     case cmSoundSetup: RunSoundSetup(); return true;
     case cmFlagFileSetup: RunFlagFileSetup(); return true;
     default: return HandleListSetupCommand(*this, command);

@@ -12,8 +12,12 @@
 
 namespace velmora {
 
+bool PlainSaverName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+}
+
 std::string SaverProgram(const std::string& homeDir, const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return {};
+  if (!PlainSaverName(name)) return {};
   std::string dir = homeDir;
   if (!dir.empty() && dir.back() != '/') dir += '/';
   const std::string path = dir + kSaverDir + "/" + name;

@@ -20,6 +20,8 @@ inline constexpr const char* kSaverDir = "ssavers";
 // How long each wait of the drain after a saver lasts.
 inline constexpr int kSaverDrainWaitMs = 30;
 
+// True for a name that may stand in ScreenSavers: not empty, no "/", no "..".
+bool PlainSaverName(const std::string& name);
 // The path of saver `name` in homeDir's ssavers, when it may run: a plain name (no "/",
 // no ".."), a regular file that is executable; empty otherwise.
 std::string SaverProgram(const std::string& homeDir, const std::string& name);

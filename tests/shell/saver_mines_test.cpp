@@ -11,7 +11,11 @@
 
 #include "core/datetime.h"
 #include "shell/mines_game.h"
+#include "setup/dialogs/dialog_parts.h"
+#include "setup/setup_collections.h"
+#include "setup/setup_file.h"
 #include "shell/screen_saver.h"
+#include "shell/screen_saver_dialog.h"
 #include "shell/commands.h"
 #include "shell_testutil.h"
 #include "tv/base/collection.h"
@@ -109,6 +113,74 @@ class SteppedClock : public DateClock {
   int64_t MonotonicMs() override { return ms; }
   int64_t ms = 1000;
 };
+
+std::vector<std::string> Names(const TCollection* list) {
+  std::vector<std::string> names;
+  for (int32_t i = 0; list != nullptr && i < list->Count(); ++i) names.push_back(StringAt(*list, i));
+  return names;
+}
+
+// Runs cmScreenSaverSetup through the application with `steps` waiting: kbDown is typed
+// (to the focused available list), anything else comes as a command of the dialog.
+void RunSaverSetup(MainApplication& app, testing::ShellHome& home, std::vector<uint16_t> steps) {
+  for (uint16_t c : steps) {
+    if (c == kbDown) home.driver->PushKey(kbDown);
+    else home.driver->PushEvent(TEvent::Command(evCommand, c));
+  }
+  TEvent e = TEvent::Command(evCommand, cmScreenSaverSetup);
+  app.HandleEvent(e);
+}
+
+TEST(ScreenSaverSetupTest, TheSsaversFilesAreOfferedAndOnlyOkStoresTheChoice) {
+  testing::ShellHome home;
+  MainApplication& app = home.Open();
+  PutSaver(home, "b.ss", true);
+  PutSaver(home, "a.ss", true);
+  PutSaver(home, "x..y.ss", true);
+  testing::PutFile(home / "ssavers/readme.txt", "not a saver");
+  fs::create_directories(home / "ssavers/dir.ss");
+  EXPECT_EQ(AvailableSavers(HomeDir), (std::vector<std::string>{"a.ss", "b.ss"}));
+  GlobalSetup().Lists.ScreenSavers = Savers({"b.ss"});
+  GlobalSetup().Record.SaverTimeout = 150000;  // 2.5 minutes: shown as 3
+  GlobalSetup().Record.SaverMode = 1;
+  ASSERT_EQ(SaveSetup(), 0);
+  const std::string before = testing::GetFile(home / "velmora.cfg");
+  // a.ss chosen, then Cancel: the setup and its file stay as they were, minutes and all.
+  RunSaverSetup(app, home, {setup_commands::kChooseItem, cmCancel});
+  EXPECT_EQ(Names(GlobalSetup().Lists.ScreenSavers.get()), (std::vector<std::string>{"b.ss"}));
+  EXPECT_EQ(GlobalSetup().Record.SaverTimeout, 150000);
+  ASSERT_EQ(SaveSetup(), 0);
+  EXPECT_EQ(testing::GetFile(home / "velmora.cfg"), before);
+  // a.ss chosen, b.ss chosen again (no second entry), OK: stored, and the 3 minutes too.
+  RunSaverSetup(app, home, {setup_commands::kChooseItem, kbDown, setup_commands::kChooseItem, cmOK});
+  EXPECT_EQ(Names(GlobalSetup().Lists.ScreenSavers.get()), (std::vector<std::string>{"a.ss", "b.ss"}));
+  EXPECT_EQ(GlobalSetup().Record.SaverTimeout, 180000);
+  EXPECT_EQ(GlobalSetup().Record.SaverMode, 1);
+  ASSERT_EQ(SaveSetup(), 0);
+  SetupData loaded;
+  (void)LoadSetup(loaded, {CfgName, HomeDir});
+  EXPECT_EQ(Names(loaded.Lists.ScreenSavers.get()), (std::vector<std::string>{"a.ss", "b.ss"}));
+  EXPECT_EQ(loaded.Record.SaverTimeout, 180000);
+  // Unchoosing the focused a.ss, OK: only b.ss is left.
+  RunSaverSetup(app, home, {setup_commands::kUnchooseItem, cmOK});
+  EXPECT_EQ(Names(GlobalSetup().Lists.ScreenSavers.get()), (std::vector<std::string>{"b.ss"}));
+}
+
+TEST(ScreenSaverSetupTest, ANameWithAPathIsNeverStoredNorRun) {
+  testing::ShellHome home;
+  MainApplication& app = home.Open();
+  PutSaver(home, "a.ss", true);
+  testing::PutFile(home / "outside.ss", "#!/bin/sh\ntouch \"$(dirname \"$0\")/pwned\"\n");
+  ::chmod((home / "outside.ss").c_str(), 0755);
+  // Entries planted in the setup by hand: a path out of ssavers, one into a directory.
+  GlobalSetup().Lists.ScreenSavers = Savers({"../outside.ss", "sub/a.ss", "/abs.ss", "..", "a.ss"});
+  RunSaverSetup(app, home, {cmOK});
+  EXPECT_EQ(Names(GlobalSetup().Lists.ScreenSavers.get()), (std::vector<std::string>{"a.ss"}));
+  for (uint32_t pick : {0u, 1u, 4u})
+    EXPECT_TRUE(RunScreenSaver(GlobalSetup().Lists.ScreenSavers.get(), HomeDir, [pick](uint32_t) { return pick; }));
+  EXPECT_EQ(testing::GetFile(home / "marker"), "a.ss\na.ss\na.ss\n");
+  EXPECT_FALSE(fs::exists(home / "pwned"));
+}
 
 TEST(MinesTest, FloodFillOpensTheEmptyRegionAndItsBorder) {
   MinesBoard b(FixedMines());
