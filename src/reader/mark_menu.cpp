@@ -53,14 +53,7 @@ void MarkEvery(MsgBase& b, LongCollection& marks, bool onlyRead) {
 }
 
 void InvertMarks(MsgBase& b, LongCollection& marks) {
-  for (b.SeekMsg(-1); b.MsgFound(); b.SeekNext()) {
-    int32_t at = 0;
-    if (marks.SearchLong(b.GetMsgNum(), at)) {
-      marks.AtDelete(at);
-    } else {
-      marks.InsertLong(b.GetMsgNum());
-    }
-  }
+  for (b.SeekMsg(-1); b.MsgFound(); b.SeekNext()) ToggleMarked(marks, b.GetMsgNum());
 }
 
 std::string Label(int position) {
@@ -74,6 +67,16 @@ uint16_t CtrlKey(int n) {
 }
 
 }  // namespace
+
+bool ToggleMarked(LongCollection& marks, int32_t num) {
+  int32_t at = 0;
+  if (marks.SearchLong(num, at)) {
+    marks.AtDelete(at);
+    return false;
+  }
+  marks.InsertLong(num);
+  return true;
+}
 
 void ApplyMarkCommand(AreaContext& ctx, uint16_t command) {
   MsgBase& b = *ctx.Base;

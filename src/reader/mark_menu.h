@@ -11,6 +11,7 @@
 namespace velmora {
 
 struct AreaContext;
+class LongCollection;
 class TView;
 
 // The menu's commands (their key codes Ctrl+A to Ctrl+H match the numbers 1 to 8).
@@ -25,6 +26,9 @@ enum MarkCommand : uint16_t {
   kMarkRead = 7,
   kMarkFound = 8,
 };
+
+// Marks message `num` when it is not marked, else unmarks it; true when it is marked now.
+bool ToggleMarked(LongCollection& marks, int32_t num);
 
 // Carries out one marking command on the context's area; the base is back on the
 // message it stood on afterwards.

@@ -335,15 +335,7 @@ void MsgListView::GoReply() {
 void MsgListView::ToggleFocusedMark() {
   if (Rows.empty()) return;
   MsgListRow& r = Rows[static_cast<size_t>(Focused)];
-  LongCollection& marks = Context.Area->MarkedMsgs;
-  int32_t at = 0;
-  if (marks.SearchLong(r.MsgNum, at)) {
-    marks.AtDelete(at);
-    r.Marked = 0;
-  } else {
-    marks.InsertLong(r.MsgNum);
-    r.Marked = 1;
-  }
+  r.Marked = ToggleMarked(Context.Area->MarkedMsgs, r.MsgNum) ? 1 : 0;
   if (r.MsgNum == CurNum) Context.Header.Marked = r.Marked;
 }
 

@@ -8,6 +8,7 @@
 #include "msgbase/msgbase.h"
 #include "reader/goto_msg.h"
 #include "reader/load_current_msg.h"
+#include "reader/mark_menu.h"
 #include "reader/msg_header_view.h"
 #include "reader/reader_window.h"
 #include "setup/area_list.h"
@@ -159,16 +160,7 @@ void ReaderWindow::Recount() {
 }
 
 void ReaderWindow::ToggleMark() {
-  const int32_t num = Base->GetMsgNum();
-  LongCollection& marks = Context.Area->MarkedMsgs;
-  int32_t at = 0;
-  if (marks.SearchLong(num, at)) {
-    marks.AtDelete(at);
-    Context.Header.Marked = 0;
-  } else {
-    marks.InsertLong(num);
-    Context.Header.Marked = 1;
-  }
+  Context.Header.Marked = ToggleMarked(Context.Area->MarkedMsgs, Base->GetMsgNum()) ? 1 : 0;
   HeaderPanel->ShowHeader();
 }
 

@@ -1,4 +1,5 @@
 // The thread window, its rows and keys, and the reply dialog.
+#include "reader/mark_menu.h"
 #include "reader/thread_window.h"
 
 #include <algorithm>
@@ -115,15 +116,7 @@ void ThreadListView::HandleEvent(TEvent& event) {
   if (event.what == evKeyDown && event.keyDown.keyCode == ' ' && !Lines.empty()) {
     ClearEvent(event);
     ReplyItem& r = Lines[static_cast<size_t>(focused)];
-    LongCollection& marks = Context.Area->MarkedMsgs;
-    int32_t at = 0;
-    if (marks.SearchLong(r.MsgNum, at)) {
-      marks.AtDelete(at);
-      r.Marked = 0;
-    } else {
-      marks.InsertLong(r.MsgNum);
-      r.Marked = 1;
-    }
+    r.Marked = ToggleMarked(Context.Area->MarkedMsgs, r.MsgNum) ? 1 : 0;
     FocusItemNum(focused + 1);
     DrawView();
     return;
