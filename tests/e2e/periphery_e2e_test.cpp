@@ -159,7 +159,8 @@ TEST(PeripheryE2E, AnAreaExportedToArjIsImportedReadAndGoneAfterARestart) {
   pane.Keys("clear");
   pane.Keys("Enter");
   demo.Start(pane);
-  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  // Alt+X typed during the second start-up scan would be dropped.
+  PastTheScan(pane);
   EXPECT_EQ(pane.Capture().find("AREA1.arj"), std::string::npos) << pane.Capture();
   pane.Keys("M-x");
   ASSERT_TRUE(pane.WaitFor("RUN-ENDED")) << pane.Capture();
