@@ -10,6 +10,7 @@
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
 #include "reader/copy_msgs.h"
+#include "reader/file_requests.h"
 #include "reader/header_form.h"
 #include "reader/choose_user.h"
 #include "reader/load_current_msg.h"
@@ -309,6 +310,7 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       Close(false);
       break;
     case cmCopyMove: RunCopyMoveCommand(Context); break;
+    case cmRequestFiles: RequestMentionedFiles(Context); break;
     case cmMsgComposed:
       ClearEvent(event);
       if (Context.ComposedBack != 0) SaveComposedMsg(*this);
