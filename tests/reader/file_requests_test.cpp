@@ -274,6 +274,28 @@ TEST_F(FileRequestTest, AnUncountedNetmailAreaStaysUncounted) {
   EXPECT_EQ(net->Total, kNotCounted);
 }
 
+TEST_F(FileRequestTest, WithTwoNetmailAreasTheOnePickedTakesTheRequests) {
+  fs::create_directories(home / "net2");
+  AreaItem& second = testing::AddArea(GlobalSetup().Areas, "NET.TWO", kBaseMsgDir, home / "net2/");
+  second.Kind = kKindNetmail;
+  second.Total = 0;
+  AreaContext& c = OpenEcho();
+  home.driver->PushKey(' ');
+  home.driver->PushKey(kbEnter);  // the check list
+  home.driver->PushKey(kbEsc);    // the picker: cancelled
+  RequestMentionedFiles(c);
+  EXPECT_TRUE(MsgFiles(home / "net2").empty());
+  home.driver->PushKey(' ');
+  home.driver->PushKey(kbEnter);
+  for (char ch : std::string("net.t")) home.driver->PushKey(static_cast<uint8_t>(ch));
+  home.driver->PushKey(kbEnter);  // the picker: NET.TWO
+  RequestMentionedFiles(c);
+  EXPECT_TRUE(NetmailFiles().empty());
+  EXPECT_EQ(MsgFiles(home / "net2"), (Items{"2.msg"}));
+  EXPECT_EQ(second.Total, 1);
+  EXPECT_EQ(net->Total, 0);
+}
+
 TEST_F(FileRequestTest, NothingIsWrittenWithoutANetmailAreaASenderOrAWorkingBase) {
   AreaContext& c = OpenEcho();
   MsgBase* base = c.Base.get();

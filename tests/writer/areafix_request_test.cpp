@@ -293,11 +293,22 @@ TEST_F(AreafixTest, TheSecondSaveFailingKeepsTheFirstCountedAndNamesIt) {
   }
 }
 
-TEST_F(AreafixTest, WithoutANetmailAreaNothingIsWritten) {
-  for (AreaItem* a : GlobalSetup().Areas)
-    if (a->Kind == kKindNetmail) a->Kind = kKindEcho;
+TEST_F(AreafixTest, WithoutANetmailAreaOrItsBaseNothingIsWritten) {
+  testing::PutFile(home / "blocker", "a file where the directory should be");
+  const std::string path = net->Path;
+  net->Path = home / "blocker/netmail/";
+  PushChoices();
   home.driver->PushKey(kbEnter);  // OK of the box
   home.driver->logScreens = true;
+  WriteAreafixRequest();
+  EXPECT_NE(home.driver->seen.find("Cannot open area NETMAIL"), std::string::npos) << home.driver->seen;
+  EXPECT_EQ(net->Total, 0);
+  net->Path = path;
+
+  for (AreaItem* a : GlobalSetup().Areas)
+    if (a->Kind == kKindNetmail) a->Kind = kKindEcho;
+  home.driver->seen.clear();
+  home.driver->PushKey(kbEnter);  // OK of the box
   WriteAreafixRequest();
   EXPECT_NE(home.driver->seen.find("no netmail area"), std::string::npos) << home.driver->seen;
   EXPECT_TRUE(NetmailFiles().empty());
