@@ -10,10 +10,10 @@
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
 #include "reader/copy_msgs.h"
-#include "reader/file_requests.h"
 #include "reader/header_form.h"
 #include "reader/choose_user.h"
 #include "reader/load_current_msg.h"
+#include "reader/file_requests.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_list_window.h"
 #include "reader/msg_text_view.h"
@@ -310,13 +310,13 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       Close(false);
       break;
     case cmCopyMove: RunCopyMoveCommand(Context); break;
-    case cmRequestFiles: RequestMentionedFiles(Context); break;
     case cmMsgComposed:
       ClearEvent(event);
       if (Context.ComposedBack != 0) SaveComposedMsg(*this);
       return true;
     case cmTextWindow: OpenTextWindow(*Lines, TextView->delta.y); break;
     case cmChooseUser: ChooseUser(Context); break;
+    case cmRequestFiles: RequestMentionedFiles(Context); break;
     case cmGetTitle:
       *static_cast<std::string*>(event.message.infoPtr) = LangStr(kTitleLangStr) + " [" + Context.Area->Tag + "]";
       break;
