@@ -195,10 +195,16 @@ FileRequestResult WriteFileRequests(MsgBase& base, AreaItem& area, const FileReq
 }
 
 std::string FileRequestFailureText(const FileRequestResult& r) {
-  std::string text = "File request not saved (error " + std::to_string(r.Code) + "): " + TrimRightBlanks(r.Failed);
+  std::string text = "File request not saved (error ";
+  text += std::to_string(r.Code);
+  text += "): ";
+  text += TrimRightBlanks(r.Failed);
   if (r.Written.empty()) return text + "\rNo request was written";
   text += "\rWritten:";
-  for (const std::string& s : r.Written) text += "\r" + TrimRightBlanks(s);
+  for (const std::string& s : r.Written) {
+    text += '\r';
+    text += TrimRightBlanks(s);
+  }
   return text;
 }
 

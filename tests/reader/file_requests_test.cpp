@@ -190,8 +190,8 @@ TEST_F(FileRequestTest, SixNamesGoOutAsTwoRequestsThatTheTosserSendsToTheSender)
   CloseMsgBase(b);
   // The attribute word of the *.MSG header (offset 186, 16 bits LE): Private 0001h,
   // Crash 0002h, KillSent 0080h, Local 0100h, FileRequest 0800h; not Sent.
-  for (const char* name : {"2.msg", "3.msg"}) {
-    const std::string bytes = testing::GetFile(home / ("netmail/" + std::string(name)));
+  for (const char* name : {"netmail/2.msg", "netmail/3.msg"}) {
+    const std::string bytes = testing::GetFile(home / name);
     ASSERT_GT(bytes.size(), 190u);
     const unsigned attr = static_cast<uint8_t>(bytes[186]) | static_cast<uint8_t>(bytes[187]) << 8;
     EXPECT_EQ(attr & 0x0B8B, 0x0983u) << name;
@@ -294,6 +294,36 @@ TEST_F(FileRequestTest, WithTwoNetmailAreasTheOnePickedTakesTheRequests) {
   EXPECT_EQ(MsgFiles(home / "net2"), (Items{"2.msg"}));
   EXPECT_EQ(second.Total, 1);
   EXPECT_EQ(net->Total, 0);
+}
+
+TEST_F(FileRequestTest, FromANetmailMessageTheRequestJoinsItsAreaAndTheReaderStaysOnIt) {
+  std::unique_ptr<MsgBase> b;
+  ASSERT_TRUE(OpenOrCreateMsgBase(testing::AreaBaseSpecForTest(*net), b));
+  b->NewMsg();
+  b->SetAreaKind(AreaKind::kNet);
+  b->SetDest(FidoAddr{2, 450, 1, 0});
+  b->SetOrig(FidoAddr{2, 5020, 77, 0});
+  b->SetFrom("Ann");
+  b->SetTo("Ivan Tester");
+  b->SetSubj("Private files");
+  b->PutLine("Ask for SECRET.ZIP");
+  ASSERT_EQ(b->SaveNewMsg(), 0);
+  const int32_t original = b->GetMsgNum();
+  CloseMsgBase(b);
+  net->Total = kNotCounted;
+  OpenArea(net);
+  ASSERT_TRUE(FindAreaContext("NETMAIL", ctx));
+  ASSERT_EQ(ctx->Base->GetMsgNum(), original);
+  MsgBase* base = ctx->Base.get();
+  home.driver->PushKey(' ');
+  home.driver->PushKey(kbEnter);
+  RequestMentionedFiles(*ctx);
+  EXPECT_EQ(NetmailFiles().size(), 2u);
+  EXPECT_EQ(ctx->Base.get(), base);
+  EXPECT_EQ(ctx->Base->GetMsgNum(), original);
+  EXPECT_EQ(ctx->Header.Subject, "Private files");
+  EXPECT_EQ(net->Total, 2) << "the reader counted the request";
+  EXPECT_EQ(net->UnreadCount, 1);
 }
 
 TEST_F(FileRequestTest, NothingIsWrittenWithoutANetmailAreaASenderOrAWorkingBase) {

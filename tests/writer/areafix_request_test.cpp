@@ -86,7 +86,12 @@ Lines Rows(const AreaTagCollection& tags) {
   Lines rows;
   for (int32_t i = 0; i < tags.Count(); ++i) {
     const AreafixItem& t = tags.ItemAt(i);
-    rows.push_back(t.Tag + " " + std::to_string(t.State) + " " + std::to_string(t.AkaIndex));
+    std::string row = t.Tag;
+    row += ' ';
+    row += std::to_string(t.State);
+    row += ' ';
+    row += std::to_string(t.AkaIndex);
+    rows.push_back(row);
   }
   return rows;
 }

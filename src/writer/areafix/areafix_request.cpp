@@ -40,7 +40,11 @@ void AddRequestLines(const AreafixItem& item, std::vector<std::string>& lines) {
     return;
   }
   lines.push_back("+" + item.Tag);
-  if (item.RescanCount != 0) lines.push_back(item.Tag + " ,R=" + std::to_string(item.RescanCount));
+  if (item.RescanCount == 0) return;
+  std::string rescan = item.Tag;
+  rescan += " ,R=";
+  rescan += std::to_string(item.RescanCount);
+  lines.push_back(rescan);
 }
 
 // The bit mask of the own addresses to read the area lists of: the only one, or those
@@ -50,7 +54,9 @@ uint32_t ChooseAddresses(const TCollection& akas) {
   if (TProgram::application == nullptr) return kCheckMenuCancelled;
   TMenuItem* chain = nullptr;
   for (int32_t i = std::min(akas.Count(), kMenuAddressesMax) - 1; i >= 0; --i) {
-    const std::string caption = " ~" + std::to_string(i % 10) + "~";
+    std::string caption = " ~";
+    caption += static_cast<char>('0' + i % 10);
+    caption += '~';
     chain = NewItem(caption, AkaAt(akas, i).Address, kbNoKey, static_cast<uint16_t>(1 + i), hcNoContext, chain);
   }
   auto box = std::make_unique<CheckMenuBox>(TRect(0, 0, 1, 1), NewMenu(chain), nullptr, 0);

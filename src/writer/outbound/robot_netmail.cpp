@@ -25,7 +25,9 @@ MsgBaseCode WriteRobotNetmail(MsgBase& base, const RobotNetmail& msg) {
   if (msg.FileRequest) base.SetFileRequest(true);
   base.SetExportPending(false);
   base.PutKludge(MsgIdKludge(AddrToStr(msg.Orig)));
-  base.PutKludge("\x01PID: " + std::string(kVersionText));
+  std::string pid = "\x01PID: ";
+  pid += kVersionText;
+  base.PutKludge(pid);
   for (const std::string& line : msg.Lines) base.PutLine(line);
   return base.SaveNewMsg();
 }
