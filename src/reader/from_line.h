@@ -11,7 +11,8 @@
 namespace velmora {
 
 // The fields of a From line; the date stays in display form ("12 Jan 98"), the time is
-// "HH:MM" (seconds dropped, a one-digit hour given its 0).
+// "HH:MM" (seconds dropped, a one-digit hour given its 0). The address is the word as
+// written: read it with ParseAddrInto, which keeps a five-digit point that StrToAddr drops.
 struct FromLineFields {
   std::string name;
   std::string address;
