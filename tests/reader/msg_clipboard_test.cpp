@@ -19,6 +19,7 @@
 #include "interop/crashmail_testutil.h"
 #include "interop/pkt_testutil.h"
 #include "msgbase/squish_testutil.h"
+#include "platform/fault_io.h"
 #include "reader/copy_testutil.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_attrs.h"
@@ -76,6 +77,14 @@ class ClipboardTest : public testing::CopyScene {
   AreaItem& JamSource(const std::string& tag) {
     AreaItem& a = Target(tag, kBaseJam, kKindEcho);
     return a;
+  }
+  size_t Count(const AreaItem& a) {
+    std::unique_ptr<MsgBase> b;
+    size_t n = 0;
+    if (!OpenMsgBase(testing::AreaBaseSpecForTest(a), b)) return n;
+    for (b->SeekMsg(-1); b->MsgFound(); b->SeekNext()) ++n;
+    CloseMsgBase(b);
+    return n;
   }
   std::vector<std::string> opened_;
 };
@@ -279,12 +288,48 @@ TEST_F(ClipboardTest, ATextTooLargeForTheClipboardLeavesItsOldText) {
   testing::PutFile(home / "Block.tmp", filled);
   AreaItem& target = Target("TO.JAM", kBaseJam, kKindEcho);
   ReaderWindow& r = Open(target);
-  home.driver->PushEvent(TEvent::Command(evCommand, cmOK));
-  Paste(r);
+  home.driver->PushEvent(TEvent::Command(evCommand, cmYes));
+  home.driver->PushEvent(TEvent::Command(evCommand, cmOK));  // the error box
+  Send(r, kbShiftIns);
   EXPECT_EQ(target.Total, 0);
   testing::PutFile(home / "Block.tmp", one);
   Paste(r);
   EXPECT_EQ(target.Total, 1);
+}
+
+// Three messages pasted while the disk fills after the first: one is stored and
+// counted, the box names the second, the third is not tried; an uncounted area stays so.
+TEST_F(ClipboardTest, AFailedSaveStopsThePasteAndCountsOnlyWhatWasStored) {
+  ClipMsgHeader h;
+  h.fromName = "Ann";
+  h.origAddr = "2:5020/7";
+  h.dateText = "12 Jan 98";
+  h.timeText = "10:20";
+  h.toName = "All";
+  h.subject = "Pasted";
+  const std::string one = ClipMsgText(h, {"Text"});
+  AreaItem& target = Target("TO.JAM", kBaseJam, kKindEcho);
+  testing::FillBase(testing::AreaBaseSpecForTest(target), 1);
+  ReaderWindow& r = Open(target);
+  ASSERT_EQ(target.Total, 1);
+  FaultInjectingIo faulty;
+  ScopedFileIo io(faulty);
+  ASSERT_EQ(StorePastedMsgs(r.Context, ParseClipText(one)).stored, 1);
+  ASSERT_EQ(target.Total, 2);
+  const int writes = faulty.Calls(IoOp::kWrite);
+  faulty.FailCalls(IoOp::kWrite, 2 * writes + 1, -1, 28);  // ENOSPC after one more message
+  testing::PutFile(home / "Block.tmp", one + one + one);
+  home.driver->logScreens = true;
+  home.driver->PushEvent(TEvent::Command(evCommand, cmYes));
+  home.driver->PushEvent(TEvent::Command(evCommand, cmOK));  // the error box
+  Send(r, kbShiftIns);
+  faulty.ClearFaults();
+  EXPECT_NE(home.driver->seen.find("Message 2 not saved (error"), std::string::npos) << home.driver->seen;
+  EXPECT_EQ(target.Total, 3);
+  EXPECT_EQ(Count(target), 3u);
+  target.Total = kNotCounted;
+  EXPECT_EQ(StorePastedMsgs(r.Context, ParseClipText(one)).stored, 1);
+  EXPECT_EQ(target.Total, kNotCounted);
 }
 
 // Netmail in a *.MSG directory, written out of date order, two of it marked; 1.msg is
