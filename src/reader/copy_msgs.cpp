@@ -196,6 +196,20 @@ void ShowFailure(const CopyResult& r) {
 
 }  // namespace
 
+uint16_t AskMarkedOrCurrent(AreaContext& ctx) {
+  if (TProgram::application == nullptr) return 0;
+  const std::string a = LangStr(lngCopyMarked), b = LangStr(lngCopyCurrent), c = LangStr(lngCancel);
+  const int w = static_cast<int>(std::max({a.size(), b.size(), c.size()})) + 6;
+  TMenu* items = NewMenu(NewItem(a, "", kbNoKey, kChooseMarked, hcNoContext,
+                         NewItem(b, "", kbNoKey, kChooseCurrent, hcNoContext,
+                         NewItem(c, "", kbNoKey, kChooseCancel, hcNoContext))));
+  TPoint at{4, 6};
+  if (ctx.ReaderWin != nullptr) at = TProgram::application->MakeLocal(ctx.ReaderWin->MakeGlobal(at));
+  auto box = std::make_unique<PopupMenuBox>(TRect(at.x, at.y, at.x + w, at.y + 5), items, nullptr);
+  box->ownsMenu = true;
+  return TProgram::application->ExecView(box.get());
+}
+
 AreaItem* FindTargetArea(const AreaList& areas, std::string_view tag) {
   for (AreaItem* a : areas)
     if (a->Tag == tag) return a;
