@@ -3,14 +3,16 @@
 # the single-part text, and the same data cut into sections of 150 lines in order and
 # reversed, each by uudecode_bench --decode, beside the floor, sharutils' uudecode of the
 # single-part text. Checks every output against the original. Builds the optimised tree
-# build-bench/ first and prints the rows of the table in bench/README.md.
+# build-bench/ first (or the tree named by VELMORA_BENCH_TREE) and prints the rows of the
+# table in bench/README.md.
 #
 #   bench/uudecode_compare.sh [runs]     (best of `runs` whole runs, default 7)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
-tree="$here/build-bench"
-cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF >/dev/null
+tree=${VELMORA_BENCH_TREE:-$here/build-bench}
+[ -f "$tree/CMakeCache.txt" ] ||
+  cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF >/dev/null
 cmake --build "$tree" -j 6 --target uudecode_bench >/dev/null
 bench="$tree/bench/uudecode_bench"
 

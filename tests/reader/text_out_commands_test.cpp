@@ -109,7 +109,7 @@ TEST_F(TextOutCommands, XltRecodesTheShownSubjectAndTextFromTheHomesTableFolder)
 
 // ---- export ----------------------------------------------------------------------
 
-TEST_F(TextOutCommands, ExportNameTokenValuesStayInTheirDirectory) {
+TEST_F(TextOutCommands, TokenValuesLoseTheirPathPartsAndTheTargetIsTheOutputFilesFolder) {
   struct Case {
     std::string value, safe;
   };
@@ -199,6 +199,8 @@ TEST_F(TextOutCommands, ARealCp866MessageExportsByteForByte) {
     fs::permissions(home / ("sq/ru.linux.chainik" + std::string(ext)), fs::perms::owner_write,
                     fs::perm_options::add);
   }
+  GlobalSetup().Lists.Akas->FreeAll();
+  GlobalSetup().Lists.Akas->Insert(new AkaRecord("2:5020/1", 0, "", "", ""));
   AreaItem& a = testing::AddArea(GlobalSetup().Areas, "TEST.AREA", kBaseSquish, home / "sq/ru.linux.chainik");
   a.Description = "Linux \xA4\xAB\xEF \xE7\xA0\xA9\xAD\xA8\xAA\xAE\xA2";  // "Linux для чайников"
   OpenArea(&a);
@@ -210,13 +212,13 @@ TEST_F(TextOutCommands, ARealCp866MessageExportsByteForByte) {
   Keys({kbEnter});
   Command(cmExportText);
   const std::string got = GetFile(file);
-  const MsgHeaderInfo& h = Ctx().Header;
   const std::string rule(79, '\xC4');
-  std::string area = "\xC4 Linux \xA4\xAB\xEF \xE7\xA0\xA9\xAD\xA8\xAA\xAE\xA2 (" + h.OwnAddrText + ") ";
-  area += std::string(79 - area.size() - 12, '\xC4') + " TEST.AREA \xC4";
+  // 32 characters before the filling and 12 after it: 35 line characters.
+  const std::string area = "\xC4 Linux \xA4\xAB\xEF \xE7\xA0\xA9\xAD\xA8\xAA\xAE\xA2 (2:5020/1) " +
+                           std::string(35, '\xC4') + " TEST.AREA \xC4";
   const std::string expected =
       area + "\n" +
-      " Msg# : 1 of " + std::to_string(a.Total) + "  " + h.LinksText + "\n" +
+      " Msg# : 1 of 1834  \n"
       " From : Denis Chernayev                      2:5030/830.57   19 Apr 12  19:51\n"
       " To   : Kostya Pakhomov\n"
       " Subj : \x82\xA8\xA4\xA5\xAE \xAE \x8B\xA8\xAD\xE3\xAA\xE1\xA5\n" +  // "Видео о Линуксе"
