@@ -1,5 +1,6 @@
 // ExportMsgsAsText: the menu of marked messages, the export dialog, the question about an
 // existing file, and the run that writes each message through the checked export file.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
