@@ -69,6 +69,11 @@ TEST(CopyMoreE2E, AFailingTargetShowsItsBoxThenACopyIntoTheShownAreaJoinsItsList
   const std::string squishSpec = "S" + home + "/squish/ru.linux.chainik";
   const size_t squishBefore = ReadAll(squishSpec).size();
   ASSERT_GT(squishBefore, 1000u);
+  // The message list stays open behind the reader it opens (MsgOptions bit 2).
+  testing::PutFile(scratch / "opts.txt", "MsgOptions 2\n");
+  const std::string import = "cd " + testing::Quote(scratch.path()) + " && VELMORA=" + testing::Quote(home) +
+                             " ASAN_OPTIONS=detect_leaks=0 " + VELMORA_BUILD_DIR + "/velmora -i opts.txt >/dev/null";
+  ASSERT_EQ(std::system(import.c_str()), 0);
 
   TmuxPane pane(100, 30);
   ASSERT_TRUE(pane.WaitFor("P>"));
@@ -78,7 +83,8 @@ TEST(CopyMoreE2E, AFailingTargetShowsItsBoxThenACopyIntoTheShownAreaJoinsItsList
   pane.Keys("Enter");
   const std::string of = " of " + std::to_string(hudson) + " ";
   ASSERT_TRUE(WaitLong(pane, of)) << pane.Capture();
-  // The list from the reader's View menu, then back to the reader on its row.
+  // The list from the reader's View menu, then back to the reader on its row; the list
+  // stays open.
   pane.Keys("M-v");
   pane.Keys("l");
   const std::string listTail = "/" + std::to_string(hudson) + "]";
@@ -118,14 +124,13 @@ TEST(CopyMoreE2E, AFailingTargetShowsItsBoxThenACopyIntoTheShownAreaJoinsItsList
   ASSERT_TRUE(pane.WaitGone("Choose areas")) << pane.Capture();
   const std::string more = " of " + std::to_string(hudson + 1) + " ";
   ASSERT_TRUE(WaitLong(pane, more)) << pane.Capture();
-  // The reader closes onto the list, which counts the copy and goes to its row.
-  pane.Keys("Escape");
+  // The open list, brought forward, counts the copy and goes to its row.
+  pane.Keys("M-v");
+  pane.Keys("l");
   const std::string moreTail = "/" + std::to_string(hudson + 1) + "]";
   ASSERT_TRUE(WaitLong(pane, moreTail)) << pane.Capture();
-  pane.Keys("C-End");
+  pane.Keys("End");
   ASSERT_TRUE(WaitLong(pane, "[" + std::to_string(hudson + 1) + moreTail)) << pane.Capture();
-  pane.Keys("Escape");
-  ASSERT_TRUE(pane.WaitGone(moreTail)) << pane.Capture();
   pane.Keys("M-x");
   ASSERT_TRUE(WaitLong(pane, "RUN-ENDED")) << pane.Capture();
 
