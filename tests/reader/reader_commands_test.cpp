@@ -233,11 +233,11 @@ TEST_F(ReaderCommands, CommandsOfLaterWorkStayOffAndTheReadersOwnAreOn) {
   OpenArea(&a);
   ASSERT_NE(reader(), nullptr);
   message(TProgram::deskTop, evBroadcast, cmReceivedFocus, reader());
-  for (uint16_t c : {cmExportText, cmUudecode, cmAddressBook})
+  for (uint16_t c : {cmExportText, cmUudecode})
     EXPECT_FALSE(TView::CommandEnabled(c)) << c;
   for (uint16_t c : {cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
                      cmThreadTree, cmStartSearch, cmRepeatSearch, cmGotoMsg, cmSubjectOrder, cmReply, cmNewMsg,
-                     cmCopyMove})
+                     cmCopyMove, cmAddressBook, cmRobotBook})
     EXPECT_TRUE(TView::CommandEnabled(c)) << c;
   DropArea(a);
   // A base of its own: the JAM area's files still hold its two messages.
