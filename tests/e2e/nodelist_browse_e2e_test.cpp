@@ -6,6 +6,7 @@
 // address.lst after the run and fills the form from the book after a restart.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -49,18 +50,20 @@ void MakeHomeWithNodelist(const std::string& home) {
   ASSERT_EQ(SaveSetup(setup, paths), 0);
 }
 
-// Screen row `row` (from 0) of a capture.
-std::string RowOf(const std::string& screen, int row) {
-  std::istringstream lines(screen);
-  std::string line;
-  for (int i = 0; i <= row && std::getline(lines, line); ++i) {
+// The colours of the list row that shows `text`: the escape sequences that follow the
+// dialog's left frame and its two blanks on the first screen row holding the text. The
+// focused row is drawn in colours of its own.
+std::string RowStyle(const TmuxPane& pane, const std::string& text) {
+  std::istringstream lines(pane.Output("capture-pane -e -p -t t"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(text) == std::string::npos) continue;
+    const size_t frame = line.find("\xE2\x95\x91  \x1b[");  // the dialog's ║, two blanks
+    if (frame == std::string::npos) return {};
+    size_t end = frame + 5;
+    while (end < line.size() && line[end] == '\x1b') end = line.find('m', end) + 1;
+    return line.substr(frame + 5, end - frame - 5);
   }
-  return line;
-}
-
-// The row of the terminal's cursor: the browser's list keeps it on the focused row.
-int CursorRow(const TmuxPane& pane) {
-  return std::atoi(pane.Output("display-message -p -t t '#{cursor_y}'").c_str());
+  return {};
 }
 
 // The text after a label on the first row that holds it, up to two blanks.
@@ -71,15 +74,34 @@ std::string FieldAfter(const std::string& screen, const std::string& label) {
   return screen.substr(from, screen.find("  ", from) - from);
 }
 
-// A menu item of the reader's bar: F10, the menu's letter, the item's letter.
-void ReaderMenu(const TmuxPane& pane, const std::string& menu, const std::string& item, const std::string& shows) {
+// The second field of that row: the address after the name.
+std::string SecondField(const std::string& screen, const std::string& label) {
+  const size_t at = screen.find(label);
+  if (at == std::string::npos) return std::string();
+  const size_t name = screen.find_first_not_of(' ', at + label.size());
+  const size_t from = screen.find_first_not_of(' ', screen.find("  ", name));
+  return screen.substr(from, screen.find(' ', from) - from);
+}
+
+// A menu item of the reader's bar: F10, the menu's letter (its items show `items`), the
+// item's letter; then waits for `shows`.
+void ReaderMenu(const TmuxPane& pane, const std::string& menu, const std::string& items, const std::string& item,
+                const std::string& shows) {
   pane.Keys("F10");
   ASSERT_TRUE(pane.WaitFor("Message  View")) << pane.Capture();
   pane.Literal(menu);
-  ASSERT_TRUE(pane.WaitFor("Add reci")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitFor(items)) << pane.Capture();
   pane.Literal(item);
   ASSERT_TRUE(pane.WaitFor(shows)) << pane.Capture();
 }
+
+// The Tools menu's items: the browser, the book, adding the sender.
+void ToolsMenu(const TmuxPane& pane, const std::string& item, const std::string& shows) {
+  ReaderMenu(pane, "t", "Add reci", item, shows);
+}
+
+// A new message from the Message menu: its empty form.
+void NewMessage(const TmuxPane& pane) { ReaderMenu(pane, "m", "Reply", "n", "Uns Pvt Loc"); }
 
 // Opens an area of the list by typing its tag.
 void OpenArea(const TmuxPane& pane, const std::string& typed) {
@@ -103,30 +125,29 @@ TEST(NodelistBrowseE2E, ASysopsLastNameFocusesTheZoneNodeAndDownMovesListAndDeta
   testing::StartOnHome(pane, home);
   ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
   OpenArea(pane, "demo.j");
-  ReaderMenu(pane, "t", "n", "Name or address");
+  ToolsMenu(pane, "n", "By name");
 
   pane.Literal("Dossche");  // typing goes to the search line
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor(kZoneDetails)) << pane.Capture();
   std::string screen = pane.Capture();
   EXPECT_NE(screen.find(kZonePlace), std::string::npos) << screen;
-  const int row = CursorRow(pane);
-  const std::string focused = RowOf(screen, row);
-  EXPECT_NE(focused.find(kZoneSysop), std::string::npos) << row << "\n" << screen;
-  EXPECT_NE(focused.find("2:2/0 "), std::string::npos) << row << "\n" << screen;
+  // His two nodes, one under the other: the first has the focus.
+  const std::string focused = RowStyle(pane, "2:2/0 "), other = RowStyle(pane, "2:292/854 ");
+  ASSERT_FALSE(focused.empty()) << screen;
+  ASSERT_FALSE(other.empty()) << screen;
+  EXPECT_NE(focused, other) << screen;
 
-  pane.Keys("Down");
+  pane.Keys("Down");  // the list has the focus after the search
   ASSERT_TRUE(pane.WaitFor(kNextSystem)) << pane.Capture();
   screen = pane.Capture();
   EXPECT_NE(screen.find(kNextPlace), std::string::npos) << screen;
   EXPECT_EQ(screen.find(kZoneDetails), std::string::npos) << screen;
-  EXPECT_EQ(CursorRow(pane), row + 1) << screen;
-  const std::string next = RowOf(screen, row + 1);
-  EXPECT_NE(next.find(kZoneSysop), std::string::npos) << screen;
-  EXPECT_EQ(next.find("2:2/0 "), std::string::npos) << screen;
+  EXPECT_EQ(RowStyle(pane, "2:292/854 "), focused) << screen;
+  EXPECT_EQ(RowStyle(pane, "2:2/0 "), other) << screen;
 
   pane.Keys("Escape");
-  ASSERT_TRUE(pane.WaitGone("Name or address")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitGone("By name")) << pane.Capture();
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone("Subj :")) << pane.Capture();
   Quit(pane);
@@ -143,45 +164,47 @@ TEST(NodelistBrowseE2E, PicksFillTheNetmailFormAndTheBookKeepsTheSenderAcrossARe
   ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
   OpenArea(pane, "netm");
   const std::string sender = FieldAfter(pane.Capture(), "From :");
+  const std::string senderAddr = SecondField(pane.Capture(), "From :");
   ASSERT_FALSE(sender.empty()) << pane.Capture();
-  ReaderMenu(pane, "t", "s", "Subj :");  // the sender into the book
+  ASSERT_NE(senderAddr.find(':'), std::string::npos) << pane.Capture();
+  ToolsMenu(pane, "s", "Subj :");  // the sender into the book
+  ASSERT_TRUE(pane.WaitGone("Add reci")) << pane.Capture();
 
   // A new netmail: the browser's pick fills the recipient and the address.
-  pane.Keys("IC");
-  ASSERT_TRUE(pane.WaitFor("Demo User")) << pane.Capture();
-  ReaderMenu(pane, "t", "n", "Name or address");
+  NewMessage(pane);
+  ToolsMenu(pane, "n", "By name");
   pane.Literal("Dossche");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor(kZoneDetails)) << pane.Capture();
   pane.Keys("Enter");  // the list has the focus: OK
-  ASSERT_TRUE(pane.WaitGone("Name or address")) << pane.Capture();
-  ASSERT_TRUE(pane.WaitFor(kZoneSysop)) << pane.Capture();
+  ASSERT_TRUE(pane.WaitGone("By name")) << pane.Capture();
   std::string form = pane.Capture();
-  EXPECT_EQ(FieldAfter(form, "To   :"), std::string(kZoneSysop) + " 2:2/0") << form;
+  EXPECT_EQ(FieldAfter(form, "To   :"), kZoneSysop) << form;
+  EXPECT_EQ(SecondField(form, "To   :"), "2:2/0") << form;
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone(kZoneSysop)) << pane.Capture();
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone("Subj :")) << pane.Capture();
   Quit(pane);
-  EXPECT_NE(testing::ReadFile(home + "address.lst").find(sender), std::string::npos);
+  const std::string stored = testing::ReadFile(home + "address.lst");
+  EXPECT_NE(stored.find(sender), std::string::npos) << stored;
+  EXPECT_NE(stored.find(senderAddr), std::string::npos) << stored;
 
   // After a restart the book offers the sender; picking fills To and its address.
   testing::StartOnHome(pane, home);
   ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
   OpenArea(pane, "netm");
-  const std::string address = FieldAfter(pane.Capture(), "From :" + std::string(1, ' ') + sender);
-  pane.Keys("IC");
-  ASSERT_TRUE(pane.WaitFor("Demo User")) << pane.Capture();
-  ReaderMenu(pane, "t", "a", "Address Book");
+  NewMessage(pane);
+  ToolsMenu(pane, "a", "Address Book");
   ASSERT_TRUE(pane.WaitFor(sender)) << pane.Capture();
-  pane.Keys("Down");
+  pane.Keys("Down");  // the built-in entry stays first; the sender follows it
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitGone("Address Book")) << pane.Capture();
   form = pane.Capture();
-  EXPECT_EQ(FieldAfter(form, "To   :").rfind(sender, 0), 0u) << form;
-  EXPECT_FALSE(address.empty()) << form;
-  EXPECT_NE(form.find(sender + std::string(1, ' ')), std::string::npos) << form;
+  EXPECT_EQ(FieldAfter(form, "To   :"), sender) << form;
+  EXPECT_EQ(SecondField(form, "To   :"), senderAddr) << form;
   pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitGone("Uns Pvt Loc")) << pane.Capture();
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone("Subj :")) << pane.Capture();
   Quit(pane);
