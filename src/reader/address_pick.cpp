@@ -8,6 +8,7 @@
 #include "nodelist/browser/nodelist_dialog.h"
 #include "nodelist/index_name.h"
 #include "nodelist/nodelist.h"
+#include "setup/area_list.h"
 #include "shell/area_context.h"
 #include "shell/commands.h"
 #include "shell/shell_state.h"
@@ -75,8 +76,11 @@ bool HandleAddressCommand(AreaContext& ctx, uint16_t command) {
     case cmAddSenderToBook:
     case cmAddRecipientToBook:
       if (ctx.Area->Total > 0) {
+        // Outside netmail a base's destination is not the recipient's address (an uplink,
+        // or nothing): the book then knows the recipient's address only from a netmail.
+        const FidoAddr dest = h.Kind == kKindNetmail ? h.DestAddr : FidoAddr{};
         const bool sender = command == cmAddSenderToBook;
-        AddToAddressBook(sender ? h.FromName : h.ToName, sender ? h.OrigAddr : h.DestAddr);
+        AddToAddressBook(sender ? h.FromName : h.ToName, sender ? h.OrigAddr : dest);
       }
       return true;
     default: return false;

@@ -195,7 +195,7 @@ namespace {
 class AddressBookRun {
  public:
   AddressBookRun() {
-    InstallAddressBookHooks([this](const std::string& line) { lines_.push_back(line); });
+    InstallAddressBookHooks([this](const std::string& line) { lines_.push_back("cannot write " + HomeDir + line); });
   }
   ~AddressBookRun() {
     (void)SetAddressBookHooks({});
