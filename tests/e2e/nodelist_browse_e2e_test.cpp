@@ -6,11 +6,13 @@
 // address.lst after the run and fills the form from the book after a restart.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/demo_home_testutil.h"
@@ -64,6 +66,20 @@ std::string RowStyle(const TmuxPane& pane, const std::string& text) {
     return line.substr(frame + 5, end - frame - 5);
   }
   return {};
+}
+
+// Polls (up to ten seconds) until `done` holds for the colours of the rows showing `a`
+// and `b`; those colours.
+template <class Done>
+std::pair<std::string, std::string> WaitForRowStyles(const TmuxPane& pane, const std::string& a, const std::string& b,
+                                                     Done done) {
+  std::pair<std::string, std::string> styles;
+  for (int i = 0; i < 200; ++i) {
+    styles = {RowStyle(pane, a), RowStyle(pane, b)};
+    if (done(styles.first, styles.second)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return styles;
 }
 
 // The text after a label on the first row that holds it, up to two blanks.
@@ -133,7 +149,10 @@ TEST(NodelistBrowseE2E, ASysopsLastNameFocusesTheZoneNodeAndDownMovesListAndDeta
   std::string screen = pane.Capture();
   EXPECT_NE(screen.find(kZonePlace), std::string::npos) << screen;
   // His two nodes, one under the other: the first has the focus.
-  const std::string focused = RowStyle(pane, "2:2/0 "), other = RowStyle(pane, "2:292/854 ");
+  const std::pair<std::string, std::string> before = WaitForRowStyles(
+      pane, "2:2/0 ", "2:292/854 ",
+      [](const std::string& a, const std::string& b) { return !a.empty() && !b.empty() && a != b; });
+  const std::string focused = before.first, other = before.second;
   ASSERT_FALSE(focused.empty()) << screen;
   ASSERT_FALSE(other.empty()) << screen;
   EXPECT_NE(focused, other) << screen;
@@ -143,8 +162,11 @@ TEST(NodelistBrowseE2E, ASysopsLastNameFocusesTheZoneNodeAndDownMovesListAndDeta
   screen = pane.Capture();
   EXPECT_NE(screen.find(kNextPlace), std::string::npos) << screen;
   EXPECT_EQ(screen.find(kZoneDetails), std::string::npos) << screen;
-  EXPECT_EQ(RowStyle(pane, "2:292/854 "), focused) << screen;
-  EXPECT_EQ(RowStyle(pane, "2:2/0 "), other) << screen;
+  const std::pair<std::string, std::string> after = WaitForRowStyles(
+      pane, "2:292/854 ", "2:2/0 ",
+      [&](const std::string& a, const std::string& b) { return a == focused && b == other; });
+  EXPECT_EQ(after.first, focused) << screen;
+  EXPECT_EQ(after.second, other) << screen;
 
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone("By name")) << pane.Capture();
