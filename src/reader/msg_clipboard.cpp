@@ -222,6 +222,7 @@ void PasteMsgFromClipboard(ReaderWindow& reader, const std::string* given) {
   reader.Base->SeekMsg(current);
   // The counters from what the base holds now; the reader stays on its message.
   if (r.stored > 0) {
+    if (current > 0) (void)reader.Base->WriteLastRead(current, LastReadKey(ctx.Area->BaseType));
     reader.Recount();
   } else {
     ShowAgain(reader, current);
