@@ -132,6 +132,9 @@ std::vector<PastedMsg> ParseClipText(std::string_view text) {
     }
     if (started && !IsDroppedPasteKludge(lines[i])) msgs.back().lines.push_back(lines[i]);
   }
+  // The copy ends each text with two empty lines and wrote none of its own at the end.
+  for (PastedMsg& m : msgs)
+    while (!m.lines.empty() && m.lines.back().empty()) m.lines.pop_back();
   return msgs;
 }
 

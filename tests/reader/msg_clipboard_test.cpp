@@ -233,6 +233,7 @@ TEST_F(ClipboardTest, LongNamesPointAddressesAndKludgesComeThroughByTheirExactNa
     EXPECT_TRUE(IsOurMsgId(Kludges(m, "MSGID")[0], "2:450/5.3")) << Kludges(m, "MSGID")[0];
     EXPECT_EQ(Kludges(m, "PID"), std::vector<std::string>{"\x01PID: Velmora 1.52/D32"});
     EXPECT_EQ(TextLines(m), std::vector<std::string>{"Body line"});
+    EXPECT_EQ(m.Lines.back(), "Body line") << "the block's two empty lines are not text";
   }
 }
 
