@@ -199,6 +199,7 @@ void CopyMsgsToClipboard(ReaderWindow& reader) {
   const int32_t current = reader.Base->GetMsgNum();
   const std::string text = MsgsClipText(ctx, numbers);
   ShowAgain(reader, current);
+  if (text.empty()) return;  // nothing found: the clipboard keeps its text
   switch (PutClipText(text)) {
     case ClipPut::kPut: break;
     case ClipPut::kTooLarge:
