@@ -78,7 +78,13 @@ std::string ClipMsgText(const ClipMsgHeader& h, const std::vector<std::string>& 
   std::string out = ExportAreaLine(h.areaDescr, h.ownAddr, h.areaTag);
   out += kCrLf;
   std::string num = " Msg# :";
-  if (h.shownNum != 0) num += " " + IntToStr(h.shownNum) + " of " + IntToStr(h.total) + "  ";
+  if (h.shownNum != 0) {
+    num += ' ';
+    num += IntToStr(h.shownNum);
+    num += " of ";
+    num += IntToStr(h.total);
+    num += "  ";
+  }
   num = PadRightSpaces(num, kAttrColumn + 1);
   out += num + h.attrText;
   out += kCrLf;
