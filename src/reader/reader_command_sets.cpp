@@ -20,8 +20,7 @@ TCommandSet LaterWorkCommands() {
   set += cmPrepareCompose;
   // Commands above 255 (posting a text, the nodelist, recoding, the address-book entries)
   // cannot be switched off in a command set; the reader leaves them unanswered.
-  for (uint16_t c : {cmUudecode, cmPostUue, cmUudecodeFromHere, cmExportText, cmRequestFiles,
-                     cmAddressBook, cmRobotBook})
+  for (uint16_t c : {cmPostUue, cmRequestFiles, cmAddressBook, cmRobotBook})
     set += c;
   return set;
 }

@@ -16,8 +16,10 @@
 #include "reader/msg_header_view.h"
 #include "reader/msg_list_window.h"
 #include "reader/msg_text_view.h"
+#include "reader/reader_clip_keys.h"
 #include "reader/reader_command_sets.h"
 #include "reader/reader_sound.h"
+#include "reader/text_out_commands.h"
 #include "reader/text_window.h"
 #include "reader/twit_filter.h"
 #include "setup/setup_file.h"
@@ -221,6 +223,10 @@ void ReaderWindow::HandleEvent(TEvent& event) {
   }
   // While the header form is shown its lines take the keys.
   const bool form = FormShownOn(*HeaderPanel);
+  if (!closing_ && !form && HandleClipAndSortEvent(*this, event)) {
+    ClearEvent(event);
+    return;
+  }
   if (event.what == evKeyDown && !closing_ && !form &&
       (HandleKey(event.keyDown.keyCode) || RunReaderTool(*this, event.keyDown.keyCode))) {
     ClearEvent(event);
@@ -322,6 +328,7 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
     case cmTwitTo:
     case cmTwitSubj: AddTwit(command); break;
     default:
+      if (HandleTextOutCommand(*this, command)) break;
       if (!HandleListCommand(command)) return false;
       break;
   }
