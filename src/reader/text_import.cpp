@@ -11,7 +11,9 @@
 #include "core/strutil.h"
 #include "core/whole_file.h"
 #include "msgbase/factory.h"
+#include "msgbase/msgbase_errors.h"
 #include "tv/base/cp866.h"
+#include "writer/compose/own_address.h"
 
 namespace velmora {
 
@@ -21,6 +23,9 @@ namespace {
 constexpr size_t kNameFrom = 8, kNameLen = 36;
 constexpr size_t kAddrFrom = 44, kAddrLen = 16;
 constexpr size_t kSubjLen = 80;
+// The header block (area line to rule) and the empty lines that end each message.
+constexpr size_t kHeaderLines = 6;
+constexpr size_t kExportEndLines = 2;
 
 constexpr const char* kMonths[2][12] = {
     {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"},
@@ -52,9 +57,10 @@ void StartMessage(MsgBase& base, const std::vector<std::string>& lines, size_t a
   const std::string& subjLine = lines[at + 4];
   ImportFromLine from = ParseImportFromLine(fromLine);
   FidoAddr orig = d.orig, dest = d.dest;
-  if (!StrToAddr(RemoveBlanks(from.address), d.orig, orig)) orig = d.orig;
+  // A point of five digits (2:5020/1042.12345) is kept whole.
+  if (!ParseFullAddress(RemoveBlanks(from.address), d.orig, orig)) orig = d.orig;
   std::string destText = Cut(toLine, kAddrFrom, kAddrLen);
-  if (!StrToAddr(RemoveBlanks(destText), d.dest, dest)) dest = d.dest;
+  if (!ParseFullAddress(RemoveBlanks(destText), d.dest, dest)) dest = d.dest;
   d.orig = orig;
   d.dest = dest;
   base.NewMsg();
@@ -66,6 +72,55 @@ void StartMessage(MsgBase& base, const std::vector<std::string>& lines, size_t a
   base.SetAreaKind(AreaKind::kEcho);
   base.SetOrig(orig);
   base.SetDest(dest);
+}
+
+// The lines of one message, held until the next header or the end: the two empty lines
+// the export writes after every message are not part of its text.
+class PendingMsg {
+ public:
+  bool started() const { return started_; }
+  void Start() {
+    started_ = true;
+    lines_.clear();
+  }
+  void Add(const std::string& line) { lines_.push_back(line); }
+  // Stores the message (after NewMsg and its header fields); false when the save failed.
+  bool Save(MsgBase& base) {
+    if (!started_) return true;
+    started_ = false;
+    size_t n = lines_.size();
+    if (n >= kExportEndLines && lines_[n - 1].empty() && lines_[n - 2].empty()) n -= kExportEndLines;
+    for (size_t i = 0; i < n; ++i) base.PutLine(lines_[i]);
+    return MsgStored(base.SaveNewMsg());
+  }
+
+ private:
+  bool started_ = false;
+  std::vector<std::string> lines_;
+};
+
+// Every message of the exported lines into the base; false at the first failed save.
+bool ImportMsgLines(MsgBase& base, const std::vector<std::string>& lines) {
+  std::string separator;
+  for (const std::string& l : lines)
+    if (!TrimRightBlanks(l).empty()) {
+      separator = l;
+      break;
+    }
+  Defaults defaults;
+  PendingMsg msg;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!separator.empty() && lines[i] == separator) {
+      if (i + kHeaderLines >= lines.size()) break;  // a header at the very end is dropped
+      if (!msg.Save(base)) return false;
+      StartMessage(base, lines, i, defaults);
+      msg.Start();
+      i += kHeaderLines - 1;
+      continue;
+    }
+    if (msg.started()) msg.Add(lines[i]);
+  }
+  return msg.Save(base);
 }
 
 }  // namespace
@@ -147,39 +202,16 @@ std::string NewImportBaseName(const std::string& dir, uint32_t packedNow, uint32
 
 bool ImportMsgFromText(const std::string& dir, std::string& fileName) {
   static std::mt19937 rng{std::random_device{}()};
-  const std::string textFile = dir + fileName;
+  // The text first: an unreadable one makes no base.
+  std::string text;
+  if (!ReadWholeFile(dir + fileName, kImportTextMax, /*followLinks=*/false, text)) return false;
   const std::string path = dir + NewImportBaseName(dir, GetPackedNow(), rng() % 100);
   std::unique_ptr<MsgBase> base;
   if (!OpenOrCreateMsgBase("J" + path, base)) return false;
-  std::string text;
-  if (!ReadWholeFile(textFile, kImportTextMax, /*followLinks=*/false, text)) {
-    (void)CloseMsgBase(base);
-    return false;
-  }
-  const std::vector<std::string> lines = SplitTextLines(text);
-  std::string separator;
-  for (const std::string& l : lines)
-    if (!TrimRightBlanks(l).empty()) {
-      separator = l;
-      break;
-    }
-  Defaults defaults;
-  bool started = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!separator.empty() && lines[i] == separator) {
-      if (i + 6 >= lines.size()) break;  // a header at the very end is dropped
-      if (started) (void)base->SaveNewMsg();
-      StartMessage(*base, lines, i, defaults);
-      started = true;
-      i += 5;
-      continue;
-    }
-    if (started) base->PutLine(lines[i]);
-  }
-  if (started) (void)base->SaveNewMsg();
+  const bool saved = ImportMsgLines(*base, SplitTextLines(text));
   (void)CloseMsgBase(base);
-  fileName = path;
-  return true;
+  if (saved) fileName = path;
+  return saved;
 }
 
 }  // namespace velmora

@@ -43,9 +43,11 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 std::string NewImportBaseName(const std::string& dir, uint32_t packedNow, uint32_t random);
 
 // Reads dir + fileName (a regular file; a link or another kind of entry is refused) into
-// a new JAM base in dir. True when the base was made and the text read; fileName then
+// a new JAM base in dir, each message's text without the two empty lines the export
+// ends it with. True when the base was made and every message saved; fileName then
 // holds the new base's path (dir and serial, without the type letter). A missing or
-// unreadable text gives false, with the new base left empty.
+// unreadable text gives false before any base is made; a failed save gives false at
+// once (the messages saved before it stay in the new base, fileName is unchanged).
 [[nodiscard]] bool ImportMsgFromText(const std::string& dir, std::string& fileName);
 
 }  // namespace velmora
