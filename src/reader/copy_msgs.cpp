@@ -28,23 +28,6 @@ namespace velmora {
 
 namespace {
 
-constexpr uint16_t kChooseMarked = 1, kChooseCurrent = 2, kChooseCancel = 3;
-
-// The menu before copying: the marked messages, the current one, or cancel; 0 for Esc.
-uint16_t AskMarkedOrCurrent(AreaContext& ctx) {
-  if (TProgram::application == nullptr) return 0;
-  const std::string a = LangStr(lngCopyMarked), b = LangStr(lngCopyCurrent), c = LangStr(lngCancel);
-  const int w = static_cast<int>(std::max({a.size(), b.size(), c.size()})) + 6;
-  TMenu* items = NewMenu(NewItem(a, "", kbNoKey, kChooseMarked, hcNoContext,
-                         NewItem(b, "", kbNoKey, kChooseCurrent, hcNoContext,
-                         NewItem(c, "", kbNoKey, kChooseCancel, hcNoContext))));
-  TPoint at{4, 6};
-  if (ctx.ReaderWin != nullptr) at = TProgram::application->MakeLocal(ctx.ReaderWin->MakeGlobal(at));
-  auto box = std::make_unique<PopupMenuBox>(TRect(at.x, at.y, at.x + w, at.y + 5), items, nullptr);
-  box->ownsMenu = true;
-  return TProgram::application->ExecView(box.get());
-}
-
 // The areas the user marks in the picker, in list order (the focused one when none).
 bool PickTargets(AreaContext& ctx, std::vector<AreaItem*>& targets) {
   AreaList& areas = RunAreas();
@@ -211,6 +194,20 @@ void ShowFailure(const CopyResult& r) {
 }
 
 }  // namespace
+
+uint16_t AskMarkedOrCurrent(AreaContext& ctx) {
+  if (TProgram::application == nullptr) return 0;
+  const std::string a = LangStr(lngCopyMarked), b = LangStr(lngCopyCurrent), c = LangStr(lngCancel);
+  const int w = static_cast<int>(std::max({a.size(), b.size(), c.size()})) + 6;
+  TMenu* items = NewMenu(NewItem(a, "", kbNoKey, kChooseMarked, hcNoContext,
+                         NewItem(b, "", kbNoKey, kChooseCurrent, hcNoContext,
+                         NewItem(c, "", kbNoKey, kChooseCancel, hcNoContext))));
+  TPoint at{4, 6};
+  if (ctx.ReaderWin != nullptr) at = TProgram::application->MakeLocal(ctx.ReaderWin->MakeGlobal(at));
+  auto box = std::make_unique<PopupMenuBox>(TRect(at.x, at.y, at.x + w, at.y + 5), items, nullptr);
+  box->ownsMenu = true;
+  return TProgram::application->ExecView(box.get());
+}
 
 AreaItem* FindTargetArea(const AreaList& areas, std::string_view tag) {
   for (AreaItem* a : areas)

@@ -16,6 +16,7 @@
 #include "reader/msg_header_view.h"
 #include "reader/msg_list_window.h"
 #include "reader/msg_text_view.h"
+#include "reader/reader_clip_keys.h"
 #include "reader/reader_command_sets.h"
 #include "reader/reader_sound.h"
 #include "reader/text_window.h"
@@ -222,6 +223,10 @@ void ReaderWindow::HandleEvent(TEvent& event) {
   }
   // While the header form is shown its lines take the keys.
   const bool form = FormShownOn(*HeaderPanel);
+  if (!closing_ && !form && HandleClipAndSortEvent(*this, event)) {
+    ClearEvent(event);
+    return;
+  }
   if (event.what == evKeyDown && !closing_ && !form &&
       (HandleKey(event.keyDown.keyCode) || RunReaderTool(*this, event.keyDown.keyCode))) {
     ClearEvent(event);
