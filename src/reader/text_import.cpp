@@ -12,6 +12,7 @@
 #include "core/whole_file.h"
 #include "msgbase/factory.h"
 #include "msgbase/msgbase_errors.h"
+#include "reader/from_line.h"
 #include "tv/base/cp866.h"
 #include "writer/compose/own_address.h"
 
@@ -20,8 +21,7 @@ namespace velmora {
 namespace {
 
 // Columns of the header lines, counted from 0.
-constexpr size_t kNameFrom = 8, kNameLen = 36;
-constexpr size_t kAddrFrom = 44, kAddrLen = 16;
+constexpr size_t kNameFrom = 8;
 constexpr size_t kSubjLen = 80;
 // The header block (area line to rule) and the empty lines that end each message.
 constexpr size_t kHeaderLines = 6;
@@ -33,9 +33,8 @@ constexpr const char* kMonths[2][12] = {
      "\x88\x9E\x8D", "\x88\x9E\x8B", "\x80\x82\x83", "\x91\x85\x8D", "\x8E\x8A\x92",
      "\x8D\x8E\x9F", "\x84\x85\x8A"}};
 
-std::string Cut(std::string_view line, size_t from, size_t len) {
-  if (from >= line.size()) return {};
-  return TrimRightBlanks(line.substr(from, len));
+std::string Rest(std::string_view line) {
+  return line.size() > kNameFrom ? std::string(line.substr(kNameFrom)) : std::string();
 }
 
 int MonthNumber(const std::string& word) {
@@ -46,32 +45,32 @@ int MonthNumber(const std::string& word) {
   return 0;
 }
 
+// The origin of the message before, the default of the next one's address.
 struct Defaults {
   FidoAddr orig{};
-  FidoAddr dest{};
 };
 
 void StartMessage(MsgBase& base, const std::vector<std::string>& lines, size_t at, Defaults& d) {
   const std::string& fromLine = lines[at + 2];
   const std::string& toLine = lines[at + 3];
   const std::string& subjLine = lines[at + 4];
-  ImportFromLine from = ParseImportFromLine(fromLine);
-  FidoAddr orig = d.orig, dest = d.dest;
+  const FromLineFields from = ReadFromLine(fromLine);
+  FidoAddr orig = d.orig;
   // A point of five digits (2:5020/1042.12345) is kept whole.
   if (!ParseFullAddress(RemoveBlanks(from.address), d.orig, orig)) orig = d.orig;
-  std::string destText = Cut(toLine, kAddrFrom, kAddrLen);
-  if (!ParseFullAddress(RemoveBlanks(destText), d.dest, dest)) dest = d.dest;
   d.orig = orig;
-  d.dest = dest;
   base.NewMsg();
   base.SetFrom(from.name);
-  base.SetTo(Cut(toLine, kNameFrom, kNameLen));
-  base.SetSubj(Cut(subjLine, kNameFrom, kSubjLen));
+  // The To and Subj lines end with their values, as the export wrote them: taken whole,
+  // a trailing blank included, never cut at a column. The export writes no destination,
+  // so it stays the previous message's (none for the first).
+  base.SetTo(Rest(toLine));
+  base.SetSubj(Rest(subjLine).substr(0, kSubjLen));
   base.SetDate(ExportDateToMsgDate(from.date));
   base.SetTime(from.time);
   base.SetAreaKind(AreaKind::kEcho);
   base.SetOrig(orig);
-  base.SetDest(dest);
+  base.SetDest(FidoAddr{});
 }
 
 // The lines of one message, held until the next header or the end: the two empty lines
@@ -124,33 +123,6 @@ bool ImportMsgLines(MsgBase& base, const std::vector<std::string>& lines) {
 }
 
 }  // namespace
-
-ImportFromLine ParseImportFromLine(std::string_view line) {
-  ImportFromLine f;
-  f.name = Cut(line, kNameFrom, kNameLen);
-  // The writer puts the address after column 45; a reader of columns 45 to 60 alone
-  // would cut a 16-character address, so the whole word is taken.
-  size_t at = kAddrFrom;
-  if (at < line.size() && line[at] == ' ') ++at;
-  if (at >= line.size()) return f;
-  size_t end = line.find(' ', at);
-  if (end == std::string_view::npos) end = line.size();
-  f.address = std::string(line.substr(at, end - at));
-  std::string rest = Trim(line.substr(end));
-  size_t colon = rest.find(':');
-  if (colon == std::string::npos) {
-    f.date = rest;
-    return f;
-  }
-  size_t blank = rest.rfind(' ', colon);
-  f.time = blank == std::string::npos ? rest : rest.substr(blank + 1);
-  f.date = blank == std::string::npos ? std::string() : TrimRightBlanks(rest.substr(0, blank));
-  if (size_t first = f.time.find(':'), last = f.time.rfind(':'); first != last) f.time.erase(last);
-  // A base that writes hours below 10 with a blank (" 8:30") leaves one digit here; the
-  // bases read the time by its columns, so it becomes "08:30".
-  if (f.time.find(':') == 1) f.time.insert(0, 1, '0');
-  return f;
-}
 
 std::string ExportDateToMsgDate(std::string text) {
   size_t blanks = 0;

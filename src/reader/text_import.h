@@ -1,6 +1,6 @@
 // The import of messages from text in the export layout (export_header.h): each header
 // block starts a message, the lines after it are its text, and the messages go into a
-// new JAM base made for them. The area import through the archiver reads its unpacked
+// new JAM base made for them. The From line is read from its right end (from_line.h). The area import through the archiver reads its unpacked
 // text with it. No screen is involved.
 //
 //   std::string name = "AREA1";                      // in dir
@@ -16,17 +16,6 @@ namespace velmora {
 
 // The most bytes of text the import reads.
 inline constexpr int64_t kImportTextMax = 64 * 1024 * 1024;
-
-// The header fields the import takes from the From line: name (columns 9-44), the
-// address (the whole word that starts in column 45 or 46), date and time (the text after
-// the address: the time after the last blank before the first ':', without seconds).
-struct ImportFromLine {
-  std::string name;
-  std::string address;
-  std::string date;
-  std::string time;
-};
-ImportFromLine ParseImportFromLine(std::string_view line);
 
 // "12 Jan 98", "Mon 12 Jan 98" and "12 \x9F\x8D\x82 98" become "01-12-98"; an unknown
 // month gives 00; a text without a blank stays as it is.

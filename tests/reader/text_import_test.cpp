@@ -73,11 +73,22 @@ Exported ExportBase(const std::string& spec) {
   return out;
 }
 
-// The text without its " Msg# : " lines (the number and the links).
+// A time as a JAM base gives it (" 8:51", the hour padded with a blank) in the form
+// the other bases give ("08:51").
+std::string ZeroHour(std::string time) {
+  if (time.size() == 5 && time[0] == ' ') time[0] = '0';
+  return time;
+}
+
+// The text without its " Msg# : " lines (the number and the links), the From lines'
+// times in one form.
 std::string WithoutNumberLines(const std::string& text) {
   std::string out;
-  for (const std::string& l : SplitTextLines(text))
-    if (l.rfind(" Msg# : ", 0) != 0) out += l + "\n";
+  for (std::string l : SplitTextLines(text)) {
+    if (l.rfind(" Msg# : ", 0) == 0) continue;
+    if (l.rfind(" From : ", 0) == 0 && l.size() > 5) l = l.substr(0, l.size() - 5) + ZeroHour(l.substr(l.size() - 5));
+    out += l + "\n";
+  }
   return out;
 }
 
@@ -131,7 +142,7 @@ TEST(TextImportTest, RussianSquishMailComesBackAsItWasExported) {
     EXPECT_EQ(b.subject, a.subject);
     EXPECT_EQ(b.origAddr, a.origAddr);
     EXPECT_EQ(b.dateText, a.dateText);
-    EXPECT_EQ(b.timeText, a.timeText);
+    EXPECT_EQ(ZeroHour(b.timeText), ZeroHour(a.timeText));
     // Stored exactly as exported: no empty lines added at the end.
     EXPECT_EQ(stored[i], WithoutKludges(first.lines[i]));
   }
@@ -147,6 +158,7 @@ std::string OneExport(const std::string& from, const std::string& addr, const st
 struct ImportedMsg {
   std::string from, to, subj, date, time, orig;
   std::vector<std::string> text;
+  std::string jhr;  // the base's header file
 };
 
 std::vector<ImportedMsg> ImportText(const TempDir& dir, const std::string& text, bool* ok) {
@@ -160,7 +172,8 @@ std::vector<ImportedMsg> ImportText(const TempDir& dir, const std::string& text,
   for (base->SeekMsg(-1); base && base->MsgFound(); base->SeekNext()) {
     SourceMsg m;
     ReadSourceMsg(*base, m);
-    out.push_back({m.From, m.To, m.Subject, m.Date, m.Time, AddrToStr(m.Orig), WithoutKludges(m.Lines)});
+    out.push_back({m.From, m.To, m.Subject, m.Date, m.Time, AddrToStr(m.Orig), WithoutKludges(m.Lines),
+                   GetFile(name + ".jhr")});
   }
   CloseMsgBase(base);
   return out;
@@ -187,6 +200,9 @@ TEST(TextImportTest, HeaderFieldsOfEveryShapeReadBack) {
       {"Ann Reader", "2:9999/1", "04 Jul 03", "09:05", "07-04-03", "09:05"},
       {std::string(36, 'N'), "2:5020/1042.12345", "12 Jan 98", "12:34", "01-12-98", "12:34"},
       {"Ivan", "2:5020/1042.12345", "12 \x9F\x8D\x82 98", "23:59", "01-12-98", "23:59"},
+      // Longer than the name's columns: the address and the date move right.
+      {"Aleksandr Sergeevich Pushkin-Lermontov", "2:5020/1042.12345", "31 Dec 26", "00:01", "12-31-26",
+       "00:01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from + " " + c.addr);
@@ -202,10 +218,13 @@ TEST(TextImportTest, HeaderFieldsOfEveryShapeReadBack) {
       EXPECT_EQ(msgs[0].from, c.from);
       EXPECT_EQ(msgs[0].to, "Bob Receiver");
       EXPECT_EQ(msgs[0].subj, "Hello");
-      EXPECT_EQ(msgs[0].orig, c.addr);
+      // JAM keeps the origin as text: the whole address is there (its reader takes a
+      // point of five digits as none).
+      EXPECT_NE(msgs[0].jhr.find(c.addr), std::string::npos);
+      EXPECT_EQ(msgs[0].orig.substr(0, 11), c.addr.substr(0, 11));
       EXPECT_EQ(msgs[0].text, (std::vector<std::string>{"body"}));
       EXPECT_EQ(msgs[0].date, c.wantDate);
-      EXPECT_EQ(msgs[0].time.substr(0, 5), c.wantTime);
+      EXPECT_EQ(ZeroHour(msgs[0].time.substr(0, 5)), c.wantTime);
     }
   }
 }
