@@ -271,6 +271,38 @@ TEST_F(PostFileTest, AnUncountedAreaStaysUncounted) {
   EXPECT_EQ(a.UnreadCount, 0);
 }
 
+// Netmail answers the message being read from the first own address; echomail writes
+// to WhoTo from the area's own address.
+TEST_F(PostFileTest, TheDefaultsDependOnTheKindOfArea) {
+  GlobalSetup().Lists.Akas->FreeAll();
+  GlobalSetup().Lists.Akas->Insert(new AkaRecord("2:5020/1042.12345@fidonet", 0, "", "", ""));
+  GlobalSetup().Record.WhoTo = "All";
+  AreaItem& net = Area("NET", kBaseJam, home / "net", kKindNetmail);
+  AreaContext& ctx = Open(net);
+  ctx.Header.FromName = "Ivan Sender";
+  ctx.Header.OrigAddr = FidoAddr{2, 450, 10, 0};
+  ctx.Header.OwnAddrText = "2:450/1";
+  ctx.Header.Subject = "the file";
+  PostHeader h = DefaultPostHeader(ctx);
+  EXPECT_EQ(h.FromAddr, "2:5020/1042.12345");
+  EXPECT_EQ(h.ToName, "Ivan Sender");
+  EXPECT_EQ(h.ToAddr, "2:450/10");
+  EXPECT_EQ(h.Subject, "the file");
+  EXPECT_EQ(h.Lines, "150");
+  net.Kind = kKindEcho;
+  h = DefaultPostHeader(ctx);
+  EXPECT_EQ(h.FromAddr, "2:450/1");
+  EXPECT_EQ(h.ToName, "All");
+  EXPECT_EQ(h.ToAddr, "");
+  // The dialog keeps a 23-character address whole and hides the To address in echomail.
+  HeaderEditDialog d("Post", /*hideToAddr=*/true);
+  h.FromAddr = "2:5020/1042.12345@fido";
+  h.ToAddr = "2:1/2";
+  d.SetHeader(h);
+  EXPECT_EQ(d.Header().FromAddr, "2:5020/1042.12345@fido");
+  EXPECT_EQ(d.Header().ToAddr, "");
+}
+
 TEST(PostPartBodyTest, TextPartsHaveTheirBarAndRule) {
   const std::vector<std::string> body = PostPartBody(PostMode::kText, 1, 1, {"only"});
   ASSERT_EQ(body.size(), 7u);
