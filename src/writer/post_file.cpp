@@ -93,9 +93,11 @@ void AfterSavedPart(AreaContext& ctx, int32_t number, PostReport& r) {
   AreaItem& area = *ctx.Area;
   ++r.Stored;
   if (!SignalStoredMessage(area, static_cast<uint32_t>(number), StoredAs::kNew).Ok()) ++r.SignalErrors;
+  // UnreadCount counts the messages after the shown one: the first message of an empty
+  // area becomes the shown one.
   if (area.Total != kNotCounted) {
+    if (area.Total != 0) ++area.UnreadCount;
     ++area.Total;
-    ++area.UnreadCount;
   }
   const SetupRecord& setup = GlobalSetup().Record;
   const std::string& cc = setup.CarbonCopy;

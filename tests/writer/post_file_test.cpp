@@ -124,7 +124,7 @@ TEST_F(PostFileTest, AUuencodedPostInAJamAreaDecodesBackWhole) {
   ASSERT_TRUE(r.Ok()) << PostFailureText(r);
   EXPECT_EQ(r.Stored, 11u);
   EXPECT_EQ(a.Total, 11);
-  EXPECT_EQ(a.UnreadCount, 11);
+  EXPECT_EQ(a.UnreadCount, 10) << "the first part is the one shown in the empty area";
   EXPECT_EQ(ExitCode & 0x04, 0x04);
   EXPECT_TRUE(fs::exists(home / "out.flag"));
   EXPECT_EQ(GetFile(home / "1"), "mine");
@@ -253,7 +253,7 @@ TEST_F(PostFileTest, AFailedSaveOfPartTwoKeepsPartOneAndStops) {
   EXPECT_NE(r.Code, 0);
   EXPECT_NE(PostFailureText(r).find("Part 2 of 3"), std::string::npos) << PostFailureText(r);
   EXPECT_EQ(a.Total, 1);
-  EXPECT_EQ(a.UnreadCount, 1);
+  EXPECT_EQ(a.UnreadCount, 0);
   const std::vector<SourceMsg> msgs = ReadAll(a);
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_EQ(msgs[0].Subject, "[1/3] files");
@@ -261,7 +261,7 @@ TEST_F(PostFileTest, AFailedSaveOfPartTwoKeepsPartOneAndStops) {
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 1) << list;
 }
 
-TEST_F(PostFileTest, AnUncountedAreaStaysUncounted) {
+TEST_F(PostFileTest, CountersGrowOnlyInACountedArea) {
   AreaItem& a = Area("NC.JAM", kBaseJam, home / "nc");
   AreaContext& ctx = Open(a);
   a.Total = kNotCounted;
@@ -269,6 +269,11 @@ TEST_F(PostFileTest, AnUncountedAreaStaysUncounted) {
   ASSERT_TRUE(PostParts(ctx, Header("150"), PostMode::kText, SplitTextFile("x\n", 150)).Ok());
   EXPECT_EQ(a.Total, kNotCounted);
   EXPECT_EQ(a.UnreadCount, 0);
+  // Counted with the one message there: two parts after it, both unread.
+  a.Total = 1;
+  ASSERT_TRUE(PostParts(ctx, Header("1"), PostMode::kText, SplitTextFile("x\ny\n", 1)).Ok());
+  EXPECT_EQ(a.Total, 3);
+  EXPECT_EQ(a.UnreadCount, 2);
 }
 
 // Netmail answers the message being read from the first own address; echomail writes
