@@ -243,6 +243,11 @@ std::string PostFailureText(const PostReport& r) {
 void PostFileAsMsgs(ReaderWindow& reader, PostMode mode) {
   AreaContext& ctx = reader.Context;
   if (TProgram::deskTop == nullptr || ctx.Base == nullptr || ctx.Area == nullptr) return;
+  // While a message of the area is being written, its editor comes forward instead.
+  if (ctx.EditorWin != nullptr) {
+    ctx.EditorWin->Select();
+    return;
+  }
   PostHeader header;
   if (!AskPostHeader(ctx, mode, header)) return;
   const std::string file = AskPostFile();
