@@ -41,7 +41,22 @@ constexpr size_t kTextBarCells = 10;
 constexpr size_t kTextRuleWidth = 78;  // the rule after a text part
 constexpr char kEncodingLabel[] = "Encoding";
 
-std::string Kludge(std::string_view text) { return std::string(1, kKludgeMark) + std::string(text); }
+std::string Kludge(std::string_view text) {
+  std::string line(1, kKludgeMark);
+  line += text;
+  return line;
+}
+
+// "[i/m] " and the subject.
+std::string PartSubject(size_t i, size_t m, const std::string& subject) {
+  std::string s(1, '[');
+  s += std::to_string(i);
+  s += '/';
+  s += std::to_string(m);
+  s += "] ";
+  s += subject;
+  return s;
+}
 
 bool IsNetmail(const AreaContext& ctx) { return ctx.Area != nullptr && ctx.Area->Kind == kKindNetmail; }
 
@@ -76,7 +91,7 @@ void PutPartHeader(MsgBase& base, const AreaItem& area, const PostHeader& h, con
   const bool netmail = area.Kind == kKindNetmail;
   base.SetFrom(h.FromName);
   base.SetTo(h.ToName);
-  base.SetSubj("[" + std::to_string(i) + "/" + std::to_string(m) + "] " + h.Subject);
+  base.SetSubj(PartSubject(i, m, h.Subject));
   base.SetPrivate(netmail);
   base.SetDate(PackedDateStr(now));
   base.SetTime(PackedTimeStr(now));
