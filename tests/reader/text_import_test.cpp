@@ -121,7 +121,8 @@ TEST(TextImportTest, RussianSquishMailComesBackAsItWasExported) {
   TempDir dir;
   for (const char* ext : {".sqd", ".sqi", ".sql"})
     fs::copy_file(kFixture + "ru.linux.chainik" + ext, dir / (std::string("chainik") + ext));
-  const Exported first = ExportBase("S" + dir / "chainik");
+  const std::string squish = dir / "chainik";
+  const Exported first = ExportBase("S" + squish);
   ASSERT_GT(first.headers.size(), 10u);
   PutFile(dir / "chainik.txt", first.text);
   std::string name = "chainik.txt";
