@@ -11,6 +11,7 @@
 #include "nodelist/nodelist.h"
 #include "reader/copy_one_msg.h"
 #include "reader/load_current_msg.h"
+#include "reader/marked_choice.h"
 #include "shell/area_context.h"
 #include "shell/area_open.h"
 #include "shell/commands.h"
@@ -196,17 +197,12 @@ void ShowFailure(const CopyResult& r) {
 }  // namespace
 
 uint16_t AskMarkedOrCurrent(AreaContext& ctx) {
-  if (TProgram::application == nullptr) return 0;
-  const std::string a = LangStr(lngCopyMarked), b = LangStr(lngCopyCurrent), c = LangStr(lngCancel);
-  const int w = static_cast<int>(std::max({a.size(), b.size(), c.size()})) + 6;
-  TMenu* items = NewMenu(NewItem(a, "", kbNoKey, kChooseMarked, hcNoContext,
-                         NewItem(b, "", kbNoKey, kChooseCurrent, hcNoContext,
-                         NewItem(c, "", kbNoKey, kChooseCancel, hcNoContext))));
-  TPoint at{4, 6};
-  if (ctx.ReaderWin != nullptr) at = TProgram::application->MakeLocal(ctx.ReaderWin->MakeGlobal(at));
-  auto box = std::make_unique<PopupMenuBox>(TRect(at.x, at.y, at.x + w, at.y + 5), items, nullptr);
-  box->ownsMenu = true;
-  return TProgram::application->ExecView(box.get());
+  switch (AskMarkedOrCurrent(ctx.ReaderWin, lngCopyMarked, lngCopyCurrent)) {
+    case MarkedChoice::kMarked: return kChooseMarked;
+    case MarkedChoice::kCurrent: return kChooseCurrent;
+    case MarkedChoice::kNone: break;
+  }
+  return kChooseCancel;
 }
 
 AreaItem* FindTargetArea(const AreaList& areas, std::string_view tag) {

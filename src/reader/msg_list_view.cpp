@@ -15,6 +15,7 @@
 #include "reader/msg_header_view.h"
 #include "reader/msg_list_window.h"
 #include "reader/reader_window.h"
+#include "reader/text_out_commands.h"
 #include "reader/thread_tree.h"
 #include "reader/thread_window.h"
 #include "setup/setup_file.h"
@@ -497,6 +498,13 @@ bool MsgListView::HandleCommand(TEvent& event) {
       break;
     case cmRecountAreas: Recount(); break;
     case cmGotoMsg: GotoPosition(0); break;
+    case cmExportText:
+      if (Context.Area->Total > 0) {
+        ExportMsgsAsText(Context);
+        Refill();
+        DrawView();
+      }
+      break;
     default: return false;
   }
   ClearEvent(event);

@@ -18,10 +18,9 @@ TCommandSet MessageCommands() {
 TCommandSet LaterWorkCommands() {
   TCommandSet set;
   set += cmPrepareCompose;
-  // Commands above 255 (the nodelist, recoding, the address-book entries)
+  // Commands above 255 (the nodelist, the address-book entries)
   // cannot be switched off in a command set; the reader leaves them unanswered.
-  for (uint16_t c : {cmUudecode, cmUudecodeFromHere, cmExportText, cmRequestFiles,
-                     cmAddressBook, cmRobotBook})
+  for (uint16_t c : {cmRequestFiles, cmAddressBook, cmRobotBook})
     set += c;
   return set;
 }

@@ -19,6 +19,7 @@
 #include "reader/reader_clip_keys.h"
 #include "reader/reader_command_sets.h"
 #include "reader/reader_sound.h"
+#include "reader/text_out_commands.h"
 #include "reader/text_window.h"
 #include "reader/twit_filter.h"
 #include "setup/setup_file.h"
@@ -330,6 +331,7 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
     case cmTwitTo:
     case cmTwitSubj: AddTwit(command); break;
     default:
+      if (HandleTextOutCommand(*this, command)) break;
       if (!HandleListCommand(command)) return false;
       break;
   }

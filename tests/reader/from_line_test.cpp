@@ -9,11 +9,22 @@
 namespace velmora {
 namespace {
 
+struct Case {
+  std::string line;
+  FromLineFields want;
+};
+
+void ExpectFields(const std::string& line, const FromLineFields& want) {
+  SCOPED_TRACE(line);
+  const FromLineFields f = ReadFromLine(line);
+  EXPECT_EQ(f.name, want.name);
+  EXPECT_EQ(f.address, want.address);
+  EXPECT_EQ(f.date, want.date);
+  EXPECT_EQ(f.time, want.time);
+}
+
 TEST(FromLineTest, ReadsFromTheRightEnd) {
-  struct Case {
-    std::string line;
-    FromLineFields want;
-  } cases[] = {
+  const Case cases[] = {
       // The layout as written: name padded to column 45, address to column 61.
       {" From : Ann Lee                             2:5020/1042     12 Jan 98  10:20",
        {"Ann Lee", "2:5020/1042", "12 Jan 98", "10:20"}},
@@ -35,21 +46,11 @@ TEST(FromLineTest, ReadsFromTheRightEnd) {
       // An empty name: the address is still the fifth word from the end.
       {" From : 2:5020/1 12 Jan 98  10:20", {"", "2:5020/1", "12 Jan 98", "10:20"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    FromLineFields f = ReadFromLine(c.line);
-    EXPECT_EQ(f.name, c.want.name);
-    EXPECT_EQ(f.address, c.want.address);
-    EXPECT_EQ(f.date, c.want.date);
-    EXPECT_EQ(f.time, c.want.time);
-  }
+  for (const Case& c : cases) ExpectFields(c.line, c.want);
 }
 
 TEST(FromLineTest, FallsBackToColumnsWithTooFewWords) {
-  struct Case {
-    std::string line;
-    FromLineFields want;
-  } cases[] = {
+  const Case cases[] = {
       // No date at all: four words, the last one no time.
       {" From : Anna Maria de Souza                 2:5020/1",
        {"Anna Maria de Souza", "2:5020/1", "", ""}},
@@ -62,14 +63,7 @@ TEST(FromLineTest, FallsBackToColumnsWithTooFewWords) {
       {" From : ", {"", "", "", ""}},
       {"", {"", "", "", ""}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    FromLineFields f = ReadFromLine(c.line);
-    EXPECT_EQ(f.name, c.want.name);
-    EXPECT_EQ(f.address, c.want.address);
-    EXPECT_EQ(f.date, c.want.date);
-    EXPECT_EQ(f.time, c.want.time);
-  }
+  for (const Case& c : cases) ExpectFields(c.line, c.want);
 }
 
 }  // namespace
