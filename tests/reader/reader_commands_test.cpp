@@ -233,9 +233,9 @@ TEST_F(ReaderCommands, CommandsOfLaterWorkStayOffAndTheReadersOwnAreOn) {
   OpenArea(&a);
   ASSERT_NE(reader(), nullptr);
   message(TProgram::deskTop, evBroadcast, cmReceivedFocus, reader());
-  for (uint16_t c : {cmPostUue, cmAddressBook})
+  for (uint16_t c : {cmAddressBook})
     EXPECT_FALSE(TView::CommandEnabled(c)) << c;
-  for (uint16_t c : {cmExportText, cmUudecode, cmUudecodeFromHere, cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
+  for (uint16_t c : {cmPostUue, cmExportText, cmUudecode, cmUudecodeFromHere, cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
                      cmThreadTree, cmStartSearch, cmRepeatSearch, cmGotoMsg, cmSubjectOrder, cmReply, cmNewMsg,
                      cmCopyMove})
     EXPECT_TRUE(TView::CommandEnabled(c)) << c;
