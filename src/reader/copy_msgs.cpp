@@ -12,6 +12,7 @@
 #include "reader/copy_one_msg.h"
 #include "reader/load_current_msg.h"
 #include "reader/marked_choice.h"
+#include "reader/msg_list_window.h"
 #include "shell/area_context.h"
 #include "shell/area_open.h"
 #include "shell/commands.h"
@@ -131,6 +132,11 @@ bool CopyInto(CopyRun& run, AreaItem& area, MsgBase& base) {
 }
 
 // One target: through the source's own base when it is the same base, else its own.
+// Another board of the source's Hudson directory is an object of its own on the shared
+// files, which is safe: the sources were read whole before, its saves hold the lock
+// byte through its own descriptor (an open-file-description lock, which keeps out the
+// source's base as it keeps out another program), and the source's base reads the index
+// and counters again by their stamp before its next move.
 bool CopyToTarget(CopyRun& run, AreaItem& area) {
   AreaContext& ctx = run.ctx;
   if (SameBase(*ctx.Area, area)) {
@@ -187,6 +193,17 @@ bool ChooseTargets(const std::string& tag, const std::string& recipient, AreaCon
     return false;
   }
   return true;
+}
+
+// The reader's message loaded again and drawn, the message list's page read again (a
+// copy into the area shown is a new row) and drawn.
+void ShowAfterCopies(AreaContext& ctx) {
+  LoadCurrentMsg(ctx, LoadFlags{});
+  if (ctx.ReaderWin != nullptr) ctx.ReaderWin->DrawView();
+  if (auto* list = dynamic_cast<MsgListWindow*>(ctx.MsgListWin)) {
+    list->ListView->LoadPage();
+    list->DrawView();
+  }
 }
 
 void ShowFailure(const CopyResult& r) {
@@ -260,10 +277,7 @@ CopyResult CopyMoveMsgs(const std::string& targetTag, const std::string& areaTex
       if (!CopyToTarget(run, *area)) break;
     if (ctx.Area->BaseType == kBaseMsgDir) (void)ctx.Base->GetMsgCount(true);
     ctx.Base->SeekMsg(current);
-    if (interactive || !recipient.empty()) {
-      LoadCurrentMsg(ctx, LoadFlags{});
-      if (ctx.ReaderWin != nullptr) ctx.ReaderWin->DrawView();
-    }
+    if (interactive || !recipient.empty()) ShowAfterCopies(ctx);
   }
   if (interactive) ShowFailure(r);
   return r;

@@ -9,6 +9,7 @@
 #include "core/ui/runcommand.h"
 #include "msgbase/msgbase.h"
 #include "msgbase/vieworder.h"
+#include "reader/address_pick.h"
 #include "reader/goto_msg.h"
 #include "reader/load_current_msg.h"
 #include "reader/mark_menu.h"
@@ -505,6 +506,7 @@ bool MsgListView::HandleCommand(TEvent& event) {
         DrawView();
       }
       break;
+    case cmNodelistBrowse: (void)BrowseNodelist(Context.Header.ToName, nullptr); break;
     default: return false;
   }
   ClearEvent(event);

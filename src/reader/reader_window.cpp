@@ -10,6 +10,7 @@
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
 #include "reader/copy_msgs.h"
+#include "reader/address_pick.h"
 #include "reader/header_form.h"
 #include "reader/choose_user.h"
 #include "reader/load_current_msg.h"
@@ -298,6 +299,11 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
     return false;
   }
   if (HandleComposeCommand(*this, command)) {
+    ClearEvent(event);
+    return true;
+  }
+  // The nodelist and the address book; while the header form is shown the form takes them.
+  if (!FormShownOn(*HeaderPanel) && HandleAddressCommand(Context, command)) {
     ClearEvent(event);
     return true;
   }
