@@ -262,9 +262,9 @@ TEST_F(ReaderCommands, CommandsOfLaterWorkStayOffAndTheReadersOwnAreOn) {
   OpenArea(&a);
   ASSERT_NE(reader(), nullptr);
   message(TProgram::deskTop, evBroadcast, cmReceivedFocus, reader());
-  for (uint16_t c : {cmPostUue})
+  for (uint16_t c : {cmRequestFiles})
     EXPECT_FALSE(TView::CommandEnabled(c)) << c;
-  for (uint16_t c : {cmExportText, cmUudecode, cmUudecodeFromHere, cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
+  for (uint16_t c : {cmPostUue, cmExportText, cmUudecode, cmUudecodeFromHere, cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
                      cmThreadTree, cmStartSearch, cmRepeatSearch, cmGotoMsg, cmSubjectOrder, cmReply, cmNewMsg,
                      cmCopyMove, cmAddressBook, cmRobotBook})
     EXPECT_TRUE(TView::CommandEnabled(c)) << c;
