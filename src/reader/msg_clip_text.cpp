@@ -78,7 +78,13 @@ std::string ClipMsgText(const ClipMsgHeader& h, const std::vector<std::string>& 
   std::string out = ExportAreaLine(h.areaDescr, h.ownAddr, h.areaTag);
   out += kCrLf;
   std::string num = " Msg# :";
-  if (h.shownNum != 0) num += " " + IntToStr(h.shownNum) + " of " + IntToStr(h.total) + "  ";
+  if (h.shownNum != 0) {
+    num += ' ';
+    num += IntToStr(h.shownNum);
+    num += " of ";
+    num += IntToStr(h.total);
+    num += "  ";
+  }
   num = PadRightSpaces(num, kAttrColumn + 1);
   out += num + h.attrText;
   out += kCrLf;
@@ -132,6 +138,9 @@ std::vector<PastedMsg> ParseClipText(std::string_view text) {
     }
     if (started && !IsDroppedPasteKludge(lines[i])) msgs.back().lines.push_back(lines[i]);
   }
+  // The copy ends each text with two empty lines and wrote none of its own at the end.
+  for (PastedMsg& m : msgs)
+    while (!m.lines.empty() && m.lines.back().empty()) m.lines.pop_back();
   return msgs;
 }
 

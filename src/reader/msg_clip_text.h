@@ -38,7 +38,8 @@ struct ClipMsgHeader {
 std::string ClipMsgText(const ClipMsgHeader& header, const std::vector<std::string>& lines);
 
 // One message read back: the date as "MM-DD-YY", the time "HH:MM"; the lines without
-// the control lines a new message gets anew (INTL, PID, TOPT, FMPT, MSGID, REPLY, FLAGS).
+// the control lines a new message gets anew (INTL, PID, TOPT, FMPT, MSGID, REPLY, FLAGS)
+// and without trailing empty lines (the block's end).
 struct PastedMsg {
   uint32_t attrs = 0;
   std::string from;

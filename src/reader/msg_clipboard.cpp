@@ -199,6 +199,7 @@ void CopyMsgsToClipboard(ReaderWindow& reader) {
   const int32_t current = reader.Base->GetMsgNum();
   const std::string text = MsgsClipText(ctx, numbers);
   ShowAgain(reader, current);
+  if (text.empty()) return;  // nothing found: the clipboard keeps its text
   switch (PutClipText(text)) {
     case ClipPut::kPut: break;
     case ClipPut::kTooLarge:
@@ -222,6 +223,7 @@ void PasteMsgFromClipboard(ReaderWindow& reader, const std::string* given) {
   reader.Base->SeekMsg(current);
   // The counters from what the base holds now; the reader stays on its message.
   if (r.stored > 0) {
+    if (current > 0) (void)reader.Base->WriteLastRead(current, LastReadKey(ctx.Area->BaseType));
     reader.Recount();
   } else {
     ShowAgain(reader, current);

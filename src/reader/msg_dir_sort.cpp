@@ -32,7 +32,10 @@ MsgDirSort SortMsgDir(ReaderWindow& reader) {
   MsgBase& base = *reader.Base;
   if (area.BaseType != kBaseMsgDir || area.Kind == kKindEcho || area.Total <= 0)
     return MsgDirSort::kNotHere;
+  const int32_t current = base.GetMsgNum();
   if (!base.SortMsgs(kSortByDate)) {
+    // The reader stays on its message (or the one nearest it), counted anew.
+    (void)base.WriteLastRead(current, LastReadKey(area.BaseType));
     reader.Recount();
     if (TProgram::application != nullptr)
       MessageBox("The messages could not be sorted", mfError | mfOKButton);

@@ -38,6 +38,7 @@
 #include "tv/program.h"
 #include "writer/compose/compose_start.h"
 #include "writer/compose/tool_runner.h"
+#include "writer/post_file.h"
 #include "writer/save/save_menu.h"
 
 namespace velmora {
@@ -322,6 +323,8 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       Close(false);
       break;
     case cmCopyMove: RunCopyMoveCommand(Context); break;
+    case cmPostUue: PostFileAsMsgs(*this, PostMode::kUuencode); break;
+    case cmPostText: PostFileAsMsgs(*this, PostMode::kText); break;
     case cmMsgComposed:
       ClearEvent(event);
       if (Context.ComposedBack != 0) SaveComposedMsg(*this);

@@ -68,15 +68,16 @@ std::string RowStyle(const TmuxPane& pane, const std::string& text) {
   return {};
 }
 
-// Polls (up to ten seconds) until `done` holds for the colours of the rows showing `a`
-// and `b`; those colours.
+// Polls (as long as the pane's own waits) until `done` holds for the colours of the rows
+// showing `a` and `b`; those colours.
 template <class Done>
 std::pair<std::string, std::string> WaitForRowStyles(const TmuxPane& pane, const std::string& a, const std::string& b,
                                                      Done done) {
   std::pair<std::string, std::string> styles;
-  for (int i = 0; i < 200; ++i) {
+  const auto end = std::chrono::steady_clock::now() + TmuxPane::kWaitLimit;
+  for (;;) {
     styles = {RowStyle(pane, a), RowStyle(pane, b)};
-    if (done(styles.first, styles.second)) break;
+    if (done(styles.first, styles.second) || std::chrono::steady_clock::now() >= end) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return styles;

@@ -82,8 +82,8 @@ TEST(ClipTextTest, ReadsBackWhatItWrote) {
   EXPECT_EQ(m.date, "02-01-03");
   EXPECT_EQ(m.time, "23:59");
   EXPECT_EQ(m.attrs, kAttrReceived | kAttrSent | kAttrPrivate | kAttrCrash);
-  // The text as written, with the two empty lines that end every block.
-  EXPECT_EQ(m.lines, (std::vector<std::string>{"First", "\x01REPLYADDR ann@example.org", "", "> q", "", ""}));
+  // The text as written, without the two empty lines that end every block.
+  EXPECT_EQ(m.lines, (std::vector<std::string>{"First", "\x01REPLYADDR ann@example.org", "", "> q"}));
   EXPECT_EQ(msgs[1].from, "Ann Lee");
   EXPECT_EQ(msgs[1].date, "01-12-98");
   EXPECT_EQ(msgs[1].lines.front(), "Second");
@@ -110,7 +110,7 @@ TEST(ClipTextTest, DropsTheControlLinesOfANewMessageByTheirExactNames) {
   std::vector<std::string> kept;
   for (const Case& c : cases)
     if (!c.dropped) kept.push_back(c.line);
-  kept.insert(kept.end(), {"", ""});
+  kept.pop_back();  // the empty line is the text's last
   EXPECT_EQ(msgs[0].lines, kept);
 }
 

@@ -233,6 +233,7 @@ TEST_F(ClipboardTest, LongNamesPointAddressesAndKludgesComeThroughByTheirExactNa
     EXPECT_TRUE(IsOurMsgId(Kludges(m, "MSGID")[0], "2:450/5.3")) << Kludges(m, "MSGID")[0];
     EXPECT_EQ(Kludges(m, "PID"), std::vector<std::string>{"\x01PID: Velmora 1.52/D32"});
     EXPECT_EQ(TextLines(m), std::vector<std::string>{"Body line"});
+    EXPECT_EQ(m.Lines.back(), "Body line") << "the block's two empty lines are not text";
   }
 }
 
@@ -295,6 +296,21 @@ TEST_F(ClipboardTest, ATextTooLargeForTheClipboardLeavesItsOldText) {
   testing::PutFile(home / "Block.tmp", one);
   Paste(r);
   EXPECT_EQ(target.Total, 1);
+
+  // A terminal's bracketed paste is Shift+Ins with its own text, under the same bound.
+  TEvent paste;
+  paste.what = evPaste;
+  paste.pasteText = filled;
+  home.driver->PushEvent(TEvent::Command(evCommand, cmYes));
+  home.driver->PushEvent(TEvent::Command(evCommand, cmOK));  // the error box
+  r.HandleEvent(paste);
+  EXPECT_EQ(target.Total, 1);
+  paste.what = evPaste;
+  paste.pasteText = one;
+  home.driver->PushEvent(TEvent::Command(evCommand, cmYes));
+  r.HandleEvent(paste);
+  EXPECT_EQ(target.Total, 2);
+  EXPECT_EQ(paste.what, evNothing);
 }
 
 // Three messages pasted while the disk fills after the first: one is stored and
@@ -366,6 +382,15 @@ TEST_F(ClipboardTest, CtrlRSortsNetmailByDateAndShowsTheFirstMessage) {
   LoadCurrentMsg(reader.Context, LoadFlags{});
   net.MarkedMsgs.InsertLong(2);
   net.MarkedMsgs.InsertLong(3);
+  // A StoreDir left by an interrupted sort: the base refuses, and the user is told.
+  fs::create_directories(net.Path + "StoreDir");
+  home.driver->logScreens = true;
+  home.driver->PushEvent(TEvent::Command(evCommand, cmOK));
+  Send(reader, kbReaderCtrlR);
+  EXPECT_NE(home.driver->seen.find("could not be sorted"), std::string::npos) << home.driver->seen;
+  EXPECT_EQ(net.MarkedMsgs.Count(), 2);
+  EXPECT_EQ(reader.Base->GetMsgNum(), 4);
+  fs::remove(net.Path + "StoreDir");
   Send(reader, kbReaderCtrlR);
 
   std::vector<int32_t> numbers;
