@@ -30,6 +30,7 @@
 #include "tv/msgbox.h"
 #include "tv/statictext.h"
 #include "tv/window.h"
+#include "writer/areafix/areafix_request.h"
 #include "writer/window/editor_window.h"
 
 namespace velmora {
@@ -112,6 +113,7 @@ bool MainApplication::HandleAppCommand(uint16_t command, TEvent& event) {
     case cmScreenSaverSetup: RunScreenSaverDialog(); return true;
     case cmSoundSetup: RunSoundSetup(); return true;
     case cmFlagFileSetup: RunFlagFileSetup(); return true;
+    case cmAreafixRequest: WriteAreafixRequest(); return true;
     default: return HandleListSetupCommand(*this, command);
   }
 }
