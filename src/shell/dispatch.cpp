@@ -44,7 +44,7 @@ constexpr uint8_t lngSavePaletteTitle = 71;
 constexpr int32_t kHoldMs = 1000;
 
 void ShowFileError(const std::string& file) {
-  MessageBox(GetLangStr(lngCantOpen) + "\n" + file, mfError | mfOKButton);
+  MessageBox(GetLangStr(lngCantOpen) + "\r" + file, mfError | mfOKButton);
 }
 }  // namespace
 
