@@ -35,14 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using Items = std::vector<std::string>;
 
-// The *.msg files of a directory, sorted.
-std::vector<std::string> MsgFiles(const std::string& dir) {
-  std::vector<std::string> out;
-  for (const std::string& name : testing::Names(dir))
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".msg") == 0) out.push_back(name);
-  return out;
-}
-
 struct CandidateCase {
   const char* line;
   Items items;
@@ -151,7 +143,7 @@ class FileRequestTest : public ::testing::Test {
     home.driver->PushKey(kbEnter);
   }
   // The messages of the netmail directory (a new *.MSG base keeps 1.msg free).
-  Items NetmailFiles() { return MsgFiles(home / "netmail"); }
+  Items NetmailFiles() { return testing::MsgFileNames(home / "netmail"); }
 
   testing::ShellHome home;
   AreaItem* echo = nullptr;
@@ -284,14 +276,14 @@ TEST_F(FileRequestTest, WithTwoNetmailAreasTheOnePickedTakesTheRequests) {
   home.driver->PushKey(kbEnter);  // the check list
   home.driver->PushKey(kbEsc);    // the picker: cancelled
   RequestMentionedFiles(c);
-  EXPECT_TRUE(MsgFiles(home / "net2").empty());
+  EXPECT_TRUE(testing::MsgFileNames(home / "net2").empty());
   home.driver->PushKey(' ');
   home.driver->PushKey(kbEnter);
   for (char ch : std::string("net.t")) home.driver->PushKey(static_cast<uint8_t>(ch));
   home.driver->PushKey(kbEnter);  // the picker: NET.TWO
   RequestMentionedFiles(c);
   EXPECT_TRUE(NetmailFiles().empty());
-  EXPECT_EQ(MsgFiles(home / "net2"), (Items{"2.msg"}));
+  EXPECT_EQ(testing::MsgFileNames(home / "net2"), (Items{"2.msg"}));
   EXPECT_EQ(second.Total, 1);
   EXPECT_EQ(net->Total, 0);
 }

@@ -32,14 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-// The *.msg files of a directory, sorted.
-std::vector<std::string> MsgFiles(const std::string& dir) {
-  std::vector<std::string> out;
-  for (const std::string& name : testing::Names(dir))
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".msg") == 0) out.push_back(name);
-  return out;
-}
-
 TEST(AreaTags, TheTagTest) {
   struct Case {
     std::string text;
@@ -192,7 +184,7 @@ class AreafixTest : public ::testing::Test {
     home.driver->PushKey(kbEnter);
   }
   // The messages of the netmail directory (a new *.MSG base keeps 1.msg free).
-  Lines NetmailFiles() { return MsgFiles(net->Path); }
+  Lines NetmailFiles() { return testing::MsgFileNames(net->Path); }
 
   testing::ShellHome home;
   AreaItem* net = nullptr;
@@ -317,7 +309,7 @@ TEST_F(AreafixTest, WithoutANetmailAreaOrItsBaseNothingIsWritten) {
   WriteAreafixRequest();
   EXPECT_NE(home.driver->seen.find("no netmail area"), std::string::npos) << home.driver->seen;
   EXPECT_TRUE(NetmailFiles().empty());
-  EXPECT_TRUE(MsgFiles(home / "NETMAIL.OLD").empty());
+  EXPECT_TRUE(testing::MsgFileNames(home / "NETMAIL.OLD").empty());
 }
 
 TEST_F(AreafixTest, EscInTheAddressMenuOrThePickerWritesNothing) {
