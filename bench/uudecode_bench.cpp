@@ -1,11 +1,13 @@
 // Uudecoding 10 MiB: a single-part text and a set of sections of 150 lines (in order and
 // reversed, which must not be quadratic), each decoded from its collection file into a
-// scratch directory, beside the floor of reading the collection file whole. The whole-run
-// comparison with sharutils' uudecode of the same data is bench/uudecode_compare.sh.
+// scratch directory, beside the floor of reading the collection file whole; and encoding
+// the same 10 MiB into sections of 150 lines as a post does. The whole-run comparison
+// with sharutils' uudecode and uuencode of the same data is bench/uudecode_compare.sh.
 //
 //   uudecode_bench --make-sections SRC.uue ORDERED REVERSED   cut a single-part text into
 //                                           sections (two collection files)
 //   uudecode_bench --decode COLLECTION DIR  one whole run: decode into DIR
+//   uudecode_bench --encode FILE OUT        one whole run: FILE's post sections into OUT
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "platform/temp_dir_testutil.h"
 #include "reader/text_import.h"
 #include "reader/uudecode.h"
+#include "writer/uuencode_file.h"
 
 namespace velmora {
 namespace {
@@ -130,6 +133,21 @@ BENCHMARK(BM_DecodeSectionsInOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeSectionsReversed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCollectionWhole)->Unit(benchmark::kMillisecond);
 
+void BM_EncodeSections(benchmark::State& state) {
+  std::mt19937 gen(11);
+  std::string bytes(kFileBytes, '\0');
+  for (char& b : bytes) b = static_cast<char>(gen() & 0xFF);
+  for (auto _ : state) {
+    std::vector<TextPart> sections;
+    if (!UuencodeSections(bytes, "data.bin", kLinesPerSection, &sections, nullptr))
+      state.SkipWithError("not encoded");
+    benchmark::DoNotOptimize(sections);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+  ReportMemory(state);
+}
+BENCHMARK(BM_EncodeSections)->Unit(benchmark::kMillisecond);
+
 int MakeSections(const std::string& src, const std::string& ordered, const std::string& reversed) {
   const std::vector<std::string> uue = SplitTextLines(GetText(src));
   if (uue.size() < 3) return 1;
@@ -149,6 +167,16 @@ int DecodeOnce(const std::string& collection, const std::string& dir) {
   return r.status == UueDecodeStatus::kDecoded ? 0 : 1;
 }
 
+// One whole post's encoding: the sections of FILE, each line with a LF, into OUT.
+int EncodeOnce(const std::string& file, const std::string& out) {
+  std::vector<TextPart> sections;
+  if (UuencodeFile(file, kLinesPerSection, &sections, nullptr) != kUueDone) return 1;
+  std::string text;
+  for (const TextPart& part : sections) text += Join(part);
+  PutText(out, text);
+  return 0;
+}
+
 }  // namespace
 }  // namespace velmora
 
@@ -156,6 +184,7 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--make-sections") == 0)
     return velmora::MakeSections(argv[2], argv[3], argv[4]);
   if (argc == 4 && std::strcmp(argv[1], "--decode") == 0) return velmora::DecodeOnce(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--encode") == 0) return velmora::EncodeOnce(argv[2], argv[3]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

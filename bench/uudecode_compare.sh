@@ -2,7 +2,9 @@
 # Times whole runs of decoding 10 MiB of random bytes that sharutils' uuencode encoded:
 # the single-part text, and the same data cut into sections of 150 lines in order and
 # reversed, each by uudecode_bench --decode, beside the floor, sharutils' uudecode of the
-# single-part text. Checks every output against the original. Builds the optimised tree
+# single-part text. Checks every output against the original. Then the encoding of the
+# same data into post sections of 150 lines (uudecode_bench --encode) beside sharutils'
+# uuencode of it. Builds the optimised tree
 # build-bench/ first (or the tree named by VELMORA_BENCH_TREE) and prints the rows of the
 # table in bench/README.md.
 #
@@ -46,5 +48,30 @@ for set in SINGLE ORDERED REVERSED; do
   ms=$(best_ms "$bench" --decode "$work/$set.UUE" "$work/out")
   echo "| $set | $ms | $floor | $(awk -v a="$ms" -v b="$floor" 'BEGIN { printf "%.2f", a / b }') |"
 done
+echo
+
+# The best wall time in milliseconds of `runs` runs of a command writing $work/enc.
+best_encode_ms() {
+  local best=""
+  for _ in $(seq "$runs"); do
+    rm -f "$work/enc"
+    local t0 t1 us
+    t0=$(date +%s%N)
+    "$@"
+    t1=$(date +%s%N)
+    us=$(( (t1 - t0) / 1000 ))
+    if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
+  done
+  printf '%d.%03d' $((best / 1000)) $((best % 1000))
+}
+floor=$(best_encode_ms sh -c 'uuencode "$1" data.bin > "$2"' sh "$work/data.bin" "$work/enc")
+ms=$(best_encode_ms "$bench" --encode "$work/data.bin" "$work/enc")
+# The sections' data lines decode to the original.
+mkdir "$work/out2"
+"$bench" --decode "$work/enc" "$work/out2"
+cmp "$work/out2/data.bin" "$work/data.bin"
+echo "| encode | ours (ms) | sharutils uuencode (ms) | ratio |"
+echo "|---|---|---|---|"
+echo "| sections of 150 lines | $ms | $floor | $(awk -v a="$ms" -v b="$floor" 'BEGIN { printf "%.2f", a / b }') |"
 echo
 "$bench" --benchmark_min_time=0.2
