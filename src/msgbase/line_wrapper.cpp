@@ -96,10 +96,13 @@ void AppendRun(ViewCursor& text, int limit, LineBuilder& line) {
   const size_t end = start + std::min(room, text.text.size() - start);
   const size_t p = FindRunStop(text.text.data(), start, end);
   const std::string_view run = text.text.substr(start, p - start);
-  const size_t last_blank = run.rfind(static_cast<char>(kBlank));
   const size_t old = line.text.size();
   line.text.append(run);
   text.pos = p;
+  // A line that ends right after the run (at a CR or the end of the text) is never cut,
+  // so its wrap point is not looked for.
+  if (p == text.text.size() || text.text[p] == static_cast<char>(kCr)) return;
+  const size_t last_blank = run.rfind(static_cast<char>(kBlank));
   if (last_blank != std::string_view::npos) {
     line.wrap_len = old + last_blank + 1;
     line.wrap_resume = start + last_blank + 1;
