@@ -7,6 +7,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora {
 namespace {
 
@@ -60,10 +64,25 @@ constexpr bool IsPlainByte(uint8_t c) {
 // (`end` when there is none). Eight bytes at a time: a byte of a word equal to one of
 // the stop bytes shows as a zero byte of the word XOR that byte repeated, and the lowest
 // zero byte found by the borrow trick is always a true one.
+// Where SSE2 is there (every x86-64), sixteen bytes at a time first.
 size_t FindRunStop(const char* bytes, size_t from, size_t end) {
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   const auto zero_bytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
   size_t p = from;
+#if defined(__SSE2__)
+  const __m128i stops[] = {_mm_set1_epi8(0), _mm_set1_epi8(static_cast<char>(kCr)),
+                           _mm_set1_epi8(static_cast<char>(kLf)),
+                           _mm_set1_epi8(static_cast<char>(kTab)),
+                           _mm_set1_epi8(static_cast<char>(kSoftCr))};
+  for (; p + 16 <= end; p += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p));
+    __m128i hits = _mm_setzero_si128();
+    for (const __m128i& stop : stops) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(w, stop));
+    if (const int mask = _mm_movemask_epi8(hits)) {
+      return p + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+  }
+#endif
   for (; p + 8 <= end; p += 8) {
     uint64_t w;
     std::memcpy(&w, bytes + p, 8);
@@ -197,6 +216,28 @@ WrapResult WrapOn(Cursor& text, int max_len, const WrapPolicy& policy, int tab_s
   return result;
 }
 
+// The common line of a text in memory taken at once, as WrapOn would take it: a first
+// byte that is plain, then plain bytes and blanks up to a CR (or the end of the text)
+// within the line's limit. False, nothing moved, for any other line.
+bool TakeWholeLine(ViewCursor& text, int max_len, const WrapPolicy& policy,
+                   LineWrapState& state, WrapResult& result) {
+  const size_t start = text.pos, size = text.text.size();
+  if (start >= size) return false;
+  const uint8_t first = static_cast<uint8_t>(text.text[start]);
+  if (!IsPlainByte(first)) return false;
+  int limit = first == kKludgeMark && !state.show_kludges ? kKludgeMaxLen : max_len;
+  limit = std::max(std::min({limit, policy.max_len_cap, kLineLimit}), 1);
+  const size_t end = start + std::min(static_cast<size_t>(limit), size - start);
+  const size_t stop = FindRunStop(text.text.data(), start + 1, end);
+  const bool at_cr = stop < size && text.text[stop] == static_cast<char>(kCr);
+  if (!at_cr && stop != size) return false;  // another special byte, or the line is cut
+  result.line.assign(text.text.substr(start, stop - start));
+  result.took_any = true;
+  state.wrapped = !at_cr;
+  text.pos = at_cr ? stop + 1 : stop;
+  return true;
+}
+
 }  // namespace
 
 WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int tab_size,
@@ -214,7 +255,12 @@ WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int
 WrapResult WrapLine(std::string_view text, size_t& pos, int max_len, const WrapPolicy& policy,
                     int tab_size, LineWrapState& state) {
   ViewCursor cursor{text, std::min(pos, text.size())};
-  WrapResult r = WrapOn(cursor, max_len, policy, tab_size, state);
+  WrapResult r;
+  if (TakeWholeLine(cursor, max_len, policy, state, r)) {
+    pos = cursor.pos;
+    return r;
+  }
+  r = WrapOn(cursor, max_len, policy, tab_size, state);
   pos = cursor.pos;
   return r;
 }

@@ -336,6 +336,9 @@ class MsgBase {
   // The same, also reporting what the wrapper saw (for formats whose EndOfText depends
   // on whether a line found any byte).
   WrapResult WrapLineEx(TextCursor& text, int32_t max_len, const WrapPolicy& policy);
+  // The same over a text held whole in memory, from `pos` (moved past what was read).
+  std::string WrapLine(std::string_view text, size_t& pos, int32_t max_len,
+                       const WrapPolicy& policy);
 
   // A header field read from the message: MsgCharset (XlatImport when empty) to the
   // local set. Formats apply it in GetFrom, GetTo and GetSubj.

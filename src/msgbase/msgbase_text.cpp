@@ -59,4 +59,14 @@ std::string MsgBase::WrapLine(TextCursor& text, int32_t max_len, const WrapPolic
   return WrapLineEx(text, max_len, policy).line;
 }
 
+std::string MsgBase::WrapLine(std::string_view text, size_t& pos, int32_t max_len,
+                              const WrapPolicy& policy) {
+  LineWrapState state{.wrapped = LastLineWrapped, .show_kludges = ShowKludges};
+  WrapResult result =
+      velmora::WrapLine(text, pos, max_len, policy, CurrentMsgTextSettings().TabSize, state);
+  LastLineWrapped = state.wrapped;
+  TranslateLine(result.line);
+  return std::move(result.line);
+}
+
 }  // namespace velmora

@@ -320,10 +320,8 @@ std::string JamBase::GetLine(int32_t max_len) {
     JamTextCursor cursor(*this, text_pos_);
     return WrapLine(cursor, max_len, kJamWrapPolicy);
   }
-  BufferTextCursor cursor(text_buf_);
-  cursor.SeekTo(at);
-  std::string line = WrapLine(cursor, max_len, kJamWrapPolicy);
-  text_pos_ = TextPosOf(cursor.pos());
+  std::string line = WrapLine(text_buf_, at, max_len, kJamWrapPolicy);
+  text_pos_ = TextPosOf(at);
   return line;
 }
 
