@@ -70,16 +70,18 @@ size_t FindRunStop(const char* bytes, size_t from, size_t end) {
   const auto zero_bytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
   size_t p = from;
 #if defined(__SSE2__)
-  const __m128i stops[] = {_mm_set1_epi8(0), _mm_set1_epi8(static_cast<char>(kCr)),
-                           _mm_set1_epi8(static_cast<char>(kLf)),
-                           _mm_set1_epi8(static_cast<char>(kTab)),
-                           _mm_set1_epi8(static_cast<char>(kSoftCr))};
+  // Candidates: every byte up to CR (NUL, TAB, LF and CR among them) and the soft CR;
+  // each candidate is then looked at alone.
+  const __m128i up_to_cr = _mm_set1_epi8(static_cast<char>(kCr));
+  const __m128i soft_cr = _mm_set1_epi8(static_cast<char>(kSoftCr));
   for (; p + 16 <= end; p += 16) {
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p));
-    __m128i hits = _mm_setzero_si128();
-    for (const __m128i& stop : stops) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(w, stop));
-    if (const int mask = _mm_movemask_epi8(hits)) {
-      return p + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(w, up_to_cr), w);
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(w, soft_cr))));
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t at = p + static_cast<size_t>(std::countr_zero(mask));
+      if (!IsPlainByte(static_cast<uint8_t>(bytes[at]))) return at;  // never a blank here
     }
   }
 #endif

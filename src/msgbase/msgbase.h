@@ -28,6 +28,7 @@
 namespace velmora {
 
 class LongCollection;
+struct MsgTextSettings;
 
 // The kind of area a message is saved into. Ordered differently from the area list's
 // own kind; the composing code translates.
@@ -308,6 +309,7 @@ class MsgBase {
   // before the last blank when it holds one); an empty MsgCharset becomes XlatImport;
   // the line is recoded from MsgCharset to XlatLocalSet.
   void TranslateLine(std::string& line);
+  void TranslateLine(std::string& line, const MsgTextSettings& settings);
 
   // Shared fields, in the order every format carries them.
   bool LastLineWrapped = false;  // set by GetLine: the last line did not end at a CR
