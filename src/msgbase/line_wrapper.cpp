@@ -64,8 +64,9 @@ constexpr bool IsPlainByte(uint8_t c) {
 // (`end` when there is none). Eight bytes at a time: a byte of a word equal to one of
 // the stop bytes shows as a zero byte of the word XOR that byte repeated, and the lowest
 // zero byte found by the borrow trick is always a true one.
-// Where SSE2 is there (every x86-64), sixteen bytes at a time first.
-size_t FindRunStop(const char* bytes, size_t from, size_t end) {
+// Where SSE2 is there (every x86-64), sixteen bytes at a time first, the last sixteen
+// cut to `end` by a mask; bytes are loaded only below `readable` (the end of the buffer).
+size_t FindRunStop(const char* bytes, size_t from, size_t end, size_t readable) {
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   const auto zero_bytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
   size_t p = from;
@@ -74,16 +75,20 @@ size_t FindRunStop(const char* bytes, size_t from, size_t end) {
   // each candidate is then looked at alone.
   const __m128i up_to_cr = _mm_set1_epi8(static_cast<char>(kCr));
   const __m128i soft_cr = _mm_set1_epi8(static_cast<char>(kSoftCr));
-  for (; p + 16 <= end; p += 16) {
+  for (; p < end && p + 16 <= readable; p += 16) {
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p));
     const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(w, up_to_cr), w);
     auto mask = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(w, soft_cr))));
+    if (end - p < 16) mask &= (1u << (end - p)) - 1;
     for (; mask != 0; mask &= mask - 1) {
       const size_t at = p + static_cast<size_t>(std::countr_zero(mask));
       if (!IsPlainByte(static_cast<uint8_t>(bytes[at]))) return at;  // never a blank here
     }
+    if (end - p <= 16) return end;
   }
+#else
+  (void)readable;
 #endif
   for (; p + 8 <= end; p += 8) {
     uint64_t w;
@@ -115,7 +120,7 @@ void AppendRun(ViewCursor& text, int limit, LineBuilder& line) {
   const size_t start = text.pos;
   const size_t room = static_cast<size_t>(limit) - line.text.size();
   const size_t end = start + std::min(room, text.text.size() - start);
-  const size_t p = FindRunStop(text.text.data(), start, end);
+  const size_t p = FindRunStop(text.text.data(), start, end, text.text.size());
   const std::string_view run = text.text.substr(start, p - start);
   const size_t old = line.text.size();
   line.text.append(run);
@@ -230,7 +235,7 @@ bool TakeWholeLine(ViewCursor& text, int max_len, const WrapPolicy& policy,
   int limit = first == kKludgeMark && !state.show_kludges ? kKludgeMaxLen : max_len;
   limit = std::max(std::min({limit, policy.max_len_cap, kLineLimit}), 1);
   const size_t end = start + std::min(static_cast<size_t>(limit), size - start);
-  const size_t stop = FindRunStop(text.text.data(), start + 1, end);
+  const size_t stop = FindRunStop(text.text.data(), start + 1, end, size);
   const bool at_cr = stop < size && text.text[stop] == static_cast<char>(kCr);
   if (!at_cr && stop != size) return false;  // another special byte, or the line is cut
   result.line.assign(text.text.substr(start, stop - start));
