@@ -386,7 +386,9 @@ int main(int argc, char** argv) {
   for (const char* res : {"velmora.lng", "velmora.dlg", "velmora.hlp"})
     fs::copy_file(build + "/" + res, home + res, fs::copy_options::overwrite_existing);
   // The shipped savers, chosen by none: the user picks them in the setup.
-  fs::copy(build + "/ssavers", home + "ssavers", fs::copy_options::overwrite_existing);
+  // (A directory is copied with its files only when asked to recurse.)
+  fs::copy(build + "/ssavers", home + "ssavers",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   SetJamUserName(kUserName);
 
   const std::vector<DemoArea> areas = {

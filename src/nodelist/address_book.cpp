@@ -122,6 +122,8 @@ int SaveAddressBook(const std::string& homeDir) {
 int SaveAddressBook() { return SaveAddressBook(HomeDir); }
 
 void AddToAddressBook(std::string_view name, const FidoAddr& address) {
+  // A message without a name (an empty area, a blank field) gives no one to list.
+  if (name.find_first_not_of(' ') == std::string_view::npos) return;
   TCollection& book = AddressBook();
   const std::string upper = UpStr(name);
   if (book.Count() > 0 && UpStr(EntryAt(book, 0).First) == upper) return;

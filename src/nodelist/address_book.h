@@ -59,7 +59,7 @@ AddressBookLoadResult LoadAddressBook();
 // Puts a correspondent right after the first entry, once: an entry of the same name (CP866
 // case rules) is removed first; a name equal to the first entry's changes nothing. An
 // unknown address (zone 0, as echomail gives) keeps the address the book knows, and adds
-// no entry for a name it does not hold.
+// no entry for a name it does not hold. An empty or blank name changes nothing.
 void AddToAddressBook(std::string_view name, const FidoAddr& address);
 
 // The bytes of address.lst for a book, and the book of such bytes (true when read whole;

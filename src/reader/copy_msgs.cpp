@@ -11,6 +11,8 @@
 #include "nodelist/nodelist.h"
 #include "reader/copy_one_msg.h"
 #include "reader/load_current_msg.h"
+#include "reader/marked_choice.h"
+#include "reader/msg_list_window.h"
 #include "shell/area_context.h"
 #include "shell/area_open.h"
 #include "shell/commands.h"
@@ -27,23 +29,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr uint16_t kChooseMarked = 1, kChooseCurrent = 2, kChooseCancel = 3;
-
-// The menu before copying: the marked messages, the current one, or cancel; 0 for Esc.
-uint16_t AskMarkedOrCurrent(AreaContext& ctx) {
-  if (TProgram::application == nullptr) return 0;
-  const std::string a = LangStr(lngCopyMarked), b = LangStr(lngCopyCurrent), c = LangStr(lngCancel);
-  const int w = static_cast<int>(std::max({a.size(), b.size(), c.size()})) + 6;
-  TMenu* items = NewMenu(NewItem(a, "", kbNoKey, kChooseMarked, hcNoContext,
-                         NewItem(b, "", kbNoKey, kChooseCurrent, hcNoContext,
-                         NewItem(c, "", kbNoKey, kChooseCancel, hcNoContext))));
-  TPoint at{4, 6};
-  if (ctx.ReaderWin != nullptr) at = TProgram::application->MakeLocal(ctx.ReaderWin->MakeGlobal(at));
-  auto box = std::make_unique<PopupMenuBox>(TRect(at.x, at.y, at.x + w, at.y + 5), items, nullptr);
-  box->ownsMenu = true;
-  return TProgram::application->ExecView(box.get());
-}
 
 // The areas the user marks in the picker, in list order (the focused one when none).
 bool PickTargets(AreaContext& ctx, std::vector<AreaItem*>& targets) {
@@ -147,6 +132,11 @@ bool CopyInto(CopyRun& run, AreaItem& area, MsgBase& base) {
 }
 
 // One target: through the source's own base when it is the same base, else its own.
+// Another board of the source's Hudson directory is an object of its own on the shared
+// files, which is safe: the sources were read whole before, its saves hold the lock
+// byte through its own descriptor (an open-file-description lock, which keeps out the
+// source's base as it keeps out another program), and the source's base reads the index
+// and counters again by their stamp before its next move.
 bool CopyToTarget(CopyRun& run, AreaItem& area) {
   AreaContext& ctx = run.ctx;
   if (SameBase(*ctx.Area, area)) {
@@ -205,12 +195,32 @@ bool ChooseTargets(const std::string& tag, const std::string& recipient, AreaCon
   return true;
 }
 
+// The reader's message loaded again and drawn, the message list's page read again (a
+// copy into the area shown is a new row) and drawn.
+void ShowAfterCopies(AreaContext& ctx) {
+  LoadCurrentMsg(ctx, LoadFlags{});
+  if (ctx.ReaderWin != nullptr) ctx.ReaderWin->DrawView();
+  if (auto* list = dynamic_cast<MsgListWindow*>(ctx.MsgListWin)) {
+    list->ListView->LoadPage();
+    list->DrawView();
+  }
+}
+
 void ShowFailure(const CopyResult& r) {
   if (r.Ok() || TProgram::application == nullptr) return;
   MessageBox(CopyFailureText(r), mfError | mfOKButton);
 }
 
 }  // namespace
+
+uint16_t AskMarkedOrCurrent(AreaContext& ctx) {
+  switch (AskMarkedOrCurrent(ctx.ReaderWin, lngCopyMarked, lngCopyCurrent)) {
+    case MarkedChoice::kMarked: return kChooseMarked;
+    case MarkedChoice::kCurrent: return kChooseCurrent;
+    case MarkedChoice::kNone: break;
+  }
+  return kChooseCancel;
+}
 
 AreaItem* FindTargetArea(const AreaList& areas, std::string_view tag) {
   for (AreaItem* a : areas)
@@ -267,10 +277,7 @@ CopyResult CopyMoveMsgs(const std::string& targetTag, const std::string& areaTex
       if (!CopyToTarget(run, *area)) break;
     if (ctx.Area->BaseType == kBaseMsgDir) (void)ctx.Base->GetMsgCount(true);
     ctx.Base->SeekMsg(current);
-    if (interactive || !recipient.empty()) {
-      LoadCurrentMsg(ctx, LoadFlags{});
-      if (ctx.ReaderWin != nullptr) ctx.ReaderWin->DrawView();
-    }
+    if (interactive || !recipient.empty()) ShowAfterCopies(ctx);
   }
   if (interactive) ShowFailure(r);
   return r;

@@ -63,4 +63,9 @@ std::string CopyFailureText(const CopyResult& r);
 inline constexpr uint8_t lngCopyMarked = 95;
 inline constexpr uint8_t lngCopyCurrent = 96;
 
+// The menu at (4, 6) of the reader before copying (marked_choice.h with the copy's
+// texts): the marked messages, the current one, or cancel (Esc too).
+inline constexpr uint16_t kChooseMarked = 1, kChooseCurrent = 2, kChooseCancel = 3;
+uint16_t AskMarkedOrCurrent(AreaContext& ctx);
+
 }  // namespace velmora

@@ -24,6 +24,9 @@ std::string ExportHeaderText(const ExportHeader& h) {
   out += " Msg# : " + std::to_string(h.shownNum) + " of " + std::to_string(h.total) + "  " +
          h.linksText + "\n";
   std::string from = " From : " + h.fromName;
+  // A name that reaches the address column is still followed by a blank, so that the
+  // import can tell the address from the name's last word.
+  if (from.size() >= kExportAddrColumn) from += ' ';
   PadTo(from, kExportAddrColumn);
   from += h.origAddr;
   // The import finds the date after the address word: never glue them together.

@@ -45,8 +45,8 @@ std::string ExportAreaLine(const std::string& descr, const std::string& ownAddr,
                            const std::string& tag);
 
 // The six header lines. The address starts in column 46 and the date in column 62
-// when the name and the address fit; a long address is still followed by a blank, so
-// that the date can always be told from it.
+// when the name and the address fit; a long name or a long address is still followed
+// by a blank, so that the import can always tell the fields apart.
 std::string ExportHeaderText(const ExportHeader& h);
 
 }  // namespace velmora

@@ -2,12 +2,15 @@
 #include "reader/header_form.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include "core/fidoaddr.h"
 #include "core/strutil.h"
 #include "core/ui/name_input.h"
 #include "nodelist/address_book.h"
 #include "nodelist/nodelist.h"
+#include "reader/address_pick.h"
 #include "reader/msg_header_view.h"
 #include "reader/own_aka_choice.h"
 #include "setup/setup_collections.h"
@@ -114,13 +117,18 @@ bool FindPair(const TCollection* list, const std::string& name, std::string& add
   return false;
 }
 
+// A ToName that the nodelist steps take as a name (else as an address).
+bool StartsWithLetter(const std::string& toName) {
+  const char first = UpCaseChar(toName.front());
+  return first >= 'A' && first <= 'Z';
+}
+
 // The nodelist steps of completion: a unique sysop by name, or the sysop of an address.
 bool CompleteFromNodelist(MsgHeaderPanel& p, const std::string& toName) {
   Nodelist* nl = RunNodelist();
   if (nl == nullptr || !nl->Open()) return false;
   bool found = false;
-  const char first = UpCaseChar(toName.front());
-  if (first >= 'A' && first <= 'Z') {
+  if (StartsWithLetter(toName)) {
     found = nl->FindByName(toName, true) && nl->ReadRecord();
     if (found) SetText(p.ToAddrLine, AddrToStr(nl->Addr));
   } else {
@@ -133,6 +141,45 @@ bool CompleteFromNodelist(MsgHeaderPanel& p, const std::string& toName) {
   }
   nl->Close();
   return found;
+}
+
+// ViewerOptions 02h: in netmail a completion that finds nothing opens the browser.
+bool BrowseOnMiss(const MsgHeaderPanel& p) {
+  return p.Context.Header.Kind == kKindNetmail && (GlobalSetup().Record.ViewerOptions & kViewerBrowseOnMiss) != 0;
+}
+
+// The browser's pick (the sysop first name first and the address) into ToName and
+// ToAddr; Subject takes the focus. False when nothing was picked.
+bool BrowseIntoForm(MsgHeaderPanel& p, std::string_view start, const FidoAddr* addressDefaults) {
+  const std::optional<PickedAddress> pick = BrowseNodelist(start, addressDefaults);
+  if (!pick) return false;
+  SetText(p.ToNameLine, pick->Name);
+  SetText(p.ToAddrLine, pick->Address);
+  FocusFormField(p, FormField::kSubject);
+  return true;
+}
+
+// cmAddressBook and cmRobotBook: the chosen pair into ToName and ToAddr; ToAddr takes
+// the focus when it stays empty (and is shown), else Subject.
+void PickBookIntoForm(MsgHeaderPanel& p, TCollection* list) {
+  const std::optional<PickedAddress> pick = PickFromBook(list);
+  if (!pick) return;
+  SetText(p.ToNameLine, pick->Name);
+  SetText(p.ToAddrLine, pick->Address);
+  FocusFormField(p, pick->Address.empty() && ToAddrVisible(p) ? FormField::kToAddr : FormField::kSubject);
+}
+
+// The form's commands of attachments, the nodelist and the books; true when taken.
+bool HandleFormCommand(MsgHeaderPanel& p, uint16_t command) {
+  switch (command) {
+    case cmAttachFile: AttachFileFromPanel(p); return true;
+    case cmNodelistBrowse:
+      (void)BrowseIntoForm(p, Text(p.ToNameLine), &p.Context.Header.OrigAddr);
+      return true;
+    case cmAddressBook: PickBookIntoForm(p, &AddressBook()); return true;
+    case cmRobotBook: PickBookIntoForm(p, GlobalSetup().Lists.RobotNames.get()); return true;
+    default: return false;
+  }
 }
 
 // Enter on Subject: the form is finished.
@@ -206,7 +253,9 @@ bool CompleteAddress(MsgHeaderPanel& p) {
       return true;
     }
   }
-  if (!Text(p.ToAddrLine).empty() || toName.empty()) return false;
+  if (!Text(p.ToAddrLine).empty()) return false;
+  const FidoAddr* defaults = &p.Context.Header.OrigAddr;
+  if (toName.empty()) return BrowseOnMiss(p) && BrowseIntoForm(p, Text(p.FromAddrLine), defaults);
   std::string address;
   if (FindPair(&AddressBook(), toName, address) || FindPair(GlobalSetup().Lists.RobotNames.get(), toName, address)) {
     SetText(p.ToAddrLine, address);
@@ -217,7 +266,8 @@ bool CompleteAddress(MsgHeaderPanel& p) {
     FocusFormField(p, FormField::kSubject);
     return true;
   }
-  return false;
+  // Not in the nodelist: the browser, at the name or, for an address, by address.
+  return BrowseOnMiss(p) && BrowseIntoForm(p, toName, StartsWithLetter(toName) ? nullptr : defaults);
 }
 
 void FinishFormFields(MsgHeaderPanel& p) {
@@ -263,8 +313,7 @@ bool HandleFormEvent(MsgHeaderPanel& p, TEvent& event) {
     p.ClearEvent(event);
     return true;
   }
-  if (event.what == evCommand && event.message.command == cmAttachFile) {
-    AttachFileFromPanel(p);
+  if (event.what == evCommand && HandleFormCommand(p, event.message.command)) {
     p.ClearEvent(event);
     return true;
   }

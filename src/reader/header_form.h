@@ -1,7 +1,8 @@
 // The five-field header form that the header panel turns into while a message is being
 // composed: its record (HeaderFormData), building and reading it back, and the keys and
 // commands inside it (moves between fields, the own address, address completion from the
-// macros, the address book, the robot names and the nodelist, Enter on Subject, Esc).
+// macros, the address book, the robot names and the nodelist, Enter on Subject, Esc; the
+// nodelist browser and the two books, cmNodelistBrowse, cmAddressBook, cmRobotBook).
 //
 //   ShowFormOnPanel(panel, data, FormField::kSubject, /*toAddrVisible=*/false, true);
 //   HeaderFormData back = ReadFormFromPanel(panel);

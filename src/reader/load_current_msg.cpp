@@ -28,13 +28,6 @@ constexpr int32_t kLineMax = 80;
 constexpr size_t kLinksMax = 80;
 constexpr int kQuoteSearch = 7;
 
-bool IsQuote(const std::string& line) {
-  const size_t at = line.find('>');
-  return at != std::string::npos && at < static_cast<size_t>(kQuoteSearch);
-}
-
-bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
-
 void FillHeaderFields(AreaContext& ctx, MsgBase& b) {
   AreaItem& area = *ctx.Area;
   MsgHeaderInfo& h = ctx.Header;
@@ -104,31 +97,18 @@ void TakeKludge(AreaContext& ctx, MsgBase& b, const std::string& line) {
   if (ctx.KludgeLines) ctx.KludgeLines->Insert(NewStr(line));
 }
 
-bool Hidden(const std::string& line, const MsgBase& b) {
-  if (line.empty() || b.ShowKludges) return false;
-  const TCollection* kludges = GlobalSetup().Lists.Kludges.get();
-  if (kludges == nullptr) return false;
-  for (int32_t i = 0; i < kludges->Count(); ++i)
-    if (IsHiddenLine(line, UpStr(StrItem(kludges->At(i))))) return true;
-  return false;
-}
-
 void ReadTextLines(AreaContext& ctx, MsgBase& b) {
   TextLineCollection& lines = *ctx.TextLines;
   const bool spaced = (GlobalSetup().Record.ViewerOptions & kViewerQuoteBlankLines) != 0;
-  bool prevQuote = false, prevBlank = true;
+  QuoteBlockSpacing spacing;
   while (!b.EndOfText()) {
     std::string line = b.GetLine(kLineMax);
     if (line.size() == 1 && line[0] == '\0') break;
     ctx.TextSize += static_cast<int32_t>(line.size());
     if (!line.empty() && line[0] == kKludgeMark) TakeKludge(ctx, b, line);
-    if (Hidden(line, b)) continue;
-    const bool quote = IsQuote(line), blank = IsBlank(line);
-    if (spaced && ((quote && !prevQuote && !prevBlank) || (!quote && !blank && prevQuote)))
-      lines.Insert(NewStr(""));
+    if (IsHiddenKludge(line, b)) continue;
+    if (spacing.BlankBefore(line) && spaced) lines.Insert(NewStr(""));
     lines.Insert(NewStr(line));
-    prevQuote = quote;
-    prevBlank = blank;
   }
 }
 
@@ -143,6 +123,25 @@ void RefreshViews(AreaContext& ctx) {
 }
 
 }  // namespace
+
+bool QuoteBlockSpacing::BlankBefore(const std::string& line) {
+  const size_t at = line.find('>');
+  const bool quote = at != std::string::npos && at < static_cast<size_t>(kQuoteSearch);
+  const bool blank = line.find_first_not_of(' ') == std::string::npos;
+  const bool before = (quote && !prevQuote_ && !prevBlank_) || (!quote && !blank && prevQuote_);
+  prevQuote_ = quote;
+  prevBlank_ = blank;
+  return before;
+}
+
+bool IsHiddenKludge(const std::string& line, const MsgBase& b) {
+  if (line.empty() || b.ShowKludges) return false;
+  const TCollection* kludges = GlobalSetup().Lists.Kludges.get();
+  if (kludges == nullptr) return false;
+  for (int32_t i = 0; i < kludges->Count(); ++i)
+    if (IsHiddenLine(line, UpStr(StrItem(kludges->At(i))))) return true;
+  return false;
+}
 
 void FinishTextLines(TextLineCollection& lines) {
   while (lines.Count() > 0 && lines.Line(lines.Count() - 1).empty()) lines.AtFree(lines.Count() - 1);

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace velmora {
 
 struct AreaContext;
+class MsgBase;
 class TextLineCollection;
 
 struct LoadFlags {
@@ -31,5 +33,20 @@ LoadResult LoadCurrentMsg(AreaContext& ctx, const LoadFlags& flags);
 // Trailing empty lines removed, then TearLine: the last line from the end (never line 1)
 // that begins with "---", else the line count.
 void FinishTextLines(TextLineCollection& lines);
+
+// The empty line the reader puts between a quote block (a '>' in the first seven
+// characters) and the text before or after it: fed every line in order, true when an
+// empty line goes before this one.
+class QuoteBlockSpacing {
+ public:
+  bool BlankBefore(const std::string& line);
+
+ private:
+  bool prevQuote_ = false;
+  bool prevBlank_ = true;
+};
+
+// True when the base's ShowKludges is off and the Kludges setting hides the line.
+bool IsHiddenKludge(const std::string& line, const MsgBase& b);
 
 }  // namespace velmora

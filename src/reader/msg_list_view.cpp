@@ -9,12 +9,14 @@
 #include "core/ui/runcommand.h"
 #include "msgbase/msgbase.h"
 #include "msgbase/vieworder.h"
+#include "reader/address_pick.h"
 #include "reader/goto_msg.h"
 #include "reader/load_current_msg.h"
 #include "reader/mark_menu.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_list_window.h"
 #include "reader/reader_window.h"
+#include "reader/text_out_commands.h"
 #include "reader/thread_tree.h"
 #include "reader/thread_window.h"
 #include "setup/setup_file.h"
@@ -497,6 +499,14 @@ bool MsgListView::HandleCommand(TEvent& event) {
       break;
     case cmRecountAreas: Recount(); break;
     case cmGotoMsg: GotoPosition(0); break;
+    case cmExportText:
+      if (Context.Area->Total > 0) {
+        ExportMsgsAsText(Context);
+        Refill();
+        DrawView();
+      }
+      break;
+    case cmNodelistBrowse: (void)BrowseNodelist(Context.Header.ToName, nullptr); break;
     default: return false;
   }
   ClearEvent(event);

@@ -18,10 +18,9 @@ TCommandSet MessageCommands() {
 TCommandSet LaterWorkCommands() {
   TCommandSet set;
   set += cmPrepareCompose;
-  // Commands above 255 (posting a text, the nodelist, recoding, the address-book entries)
-  // cannot be switched off in a command set; the reader leaves them unanswered.
-  for (uint16_t c : {cmUudecode, cmPostUue, cmUudecodeFromHere, cmExportText, cmRequestFiles,
-                     cmAddressBook, cmRobotBook})
+  // Commands above 255 cannot be switched off in a command set; the reader leaves those
+  // it does not answer unanswered.
+  for (uint16_t c : {cmRequestFiles})
     set += c;
   return set;
 }

@@ -10,14 +10,17 @@
 #include "core/ui/runcommand.h"
 #include "core/resid.h"
 #include "reader/copy_msgs.h"
+#include "reader/address_pick.h"
 #include "reader/header_form.h"
 #include "reader/choose_user.h"
 #include "reader/load_current_msg.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_list_window.h"
 #include "reader/msg_text_view.h"
+#include "reader/reader_clip_keys.h"
 #include "reader/reader_command_sets.h"
 #include "reader/reader_sound.h"
+#include "reader/text_out_commands.h"
 #include "reader/text_window.h"
 #include "reader/twit_filter.h"
 #include "setup/setup_file.h"
@@ -34,6 +37,7 @@
 #include "tv/program.h"
 #include "writer/compose/compose_start.h"
 #include "writer/compose/tool_runner.h"
+#include "writer/post_file.h"
 #include "writer/save/save_menu.h"
 
 namespace velmora {
@@ -221,6 +225,10 @@ void ReaderWindow::HandleEvent(TEvent& event) {
   }
   // While the header form is shown its lines take the keys.
   const bool form = FormShownOn(*HeaderPanel);
+  if (!closing_ && !form && HandleClipAndSortEvent(*this, event)) {
+    ClearEvent(event);
+    return;
+  }
   if (event.what == evKeyDown && !closing_ && !form &&
       (HandleKey(event.keyDown.keyCode) || RunReaderTool(*this, event.keyDown.keyCode))) {
     ClearEvent(event);
@@ -294,6 +302,11 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
     ClearEvent(event);
     return true;
   }
+  // The nodelist and the address book; while the header form is shown the form takes them.
+  if (!FormShownOn(*HeaderPanel) && HandleAddressCommand(Context, command)) {
+    ClearEvent(event);
+    return true;
+  }
   switch (command) {
     case cmToggleKludges:
       if (Context.Area->Total > 0) {
@@ -309,6 +322,8 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       Close(false);
       break;
     case cmCopyMove: RunCopyMoveCommand(Context); break;
+    case cmPostUue: PostFileAsMsgs(*this, PostMode::kUuencode); break;
+    case cmPostText: PostFileAsMsgs(*this, PostMode::kText); break;
     case cmMsgComposed:
       ClearEvent(event);
       if (Context.ComposedBack != 0) SaveComposedMsg(*this);
@@ -322,6 +337,7 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
     case cmTwitTo:
     case cmTwitSubj: AddTwit(command); break;
     default:
+      if (HandleTextOutCommand(*this, command)) break;
       if (!HandleListCommand(command)) return false;
       break;
   }

@@ -92,7 +92,6 @@ class ReaderWindow : public TWindow {
   bool HandleCommand(TEvent& event);
   void EndOfArea();
   void Close(bool nextUnread);
-  uint16_t AskDeleteWhich();
   bool ConfirmDeleteShown();
   void OnFocus();
   void AddTwit(uint16_t command);

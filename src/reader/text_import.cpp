@@ -11,16 +11,21 @@
 #include "core/strutil.h"
 #include "core/whole_file.h"
 #include "msgbase/factory.h"
+#include "msgbase/msgbase_errors.h"
+#include "reader/from_line.h"
 #include "tv/base/cp866.h"
+#include "writer/compose/own_address.h"
 
 namespace velmora {
 
 namespace {
 
 // Columns of the header lines, counted from 0.
-constexpr size_t kNameFrom = 8, kNameLen = 36;
-constexpr size_t kAddrFrom = 44, kAddrLen = 16;
+constexpr size_t kNameFrom = 8;
 constexpr size_t kSubjLen = 80;
+// The header block (area line to rule) and the empty lines that end each message.
+constexpr size_t kHeaderLines = 6;
+constexpr size_t kExportEndLines = 2;
 
 constexpr const char* kMonths[2][12] = {
     {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"},
@@ -28,9 +33,8 @@ constexpr const char* kMonths[2][12] = {
      "\x88\x9E\x8D", "\x88\x9E\x8B", "\x80\x82\x83", "\x91\x85\x8D", "\x8E\x8A\x92",
      "\x8D\x8E\x9F", "\x84\x85\x8A"}};
 
-std::string Cut(std::string_view line, size_t from, size_t len) {
-  if (from >= line.size()) return {};
-  return TrimRightBlanks(line.substr(from, len));
+std::string Rest(std::string_view line) {
+  return line.size() > kNameFrom ? std::string(line.substr(kNameFrom)) : std::string();
 }
 
 int MonthNumber(const std::string& word) {
@@ -41,61 +45,84 @@ int MonthNumber(const std::string& word) {
   return 0;
 }
 
+// The origin of the message before, the default of the next one's address.
 struct Defaults {
   FidoAddr orig{};
-  FidoAddr dest{};
 };
 
 void StartMessage(MsgBase& base, const std::vector<std::string>& lines, size_t at, Defaults& d) {
   const std::string& fromLine = lines[at + 2];
   const std::string& toLine = lines[at + 3];
   const std::string& subjLine = lines[at + 4];
-  ImportFromLine from = ParseImportFromLine(fromLine);
-  FidoAddr orig = d.orig, dest = d.dest;
-  if (!StrToAddr(RemoveBlanks(from.address), d.orig, orig)) orig = d.orig;
-  std::string destText = Cut(toLine, kAddrFrom, kAddrLen);
-  if (!StrToAddr(RemoveBlanks(destText), d.dest, dest)) dest = d.dest;
+  const FromLineFields from = ReadFromLine(fromLine);
+  FidoAddr orig = d.orig;
+  // A point of five digits (2:5020/1042.12345) is kept whole.
+  if (!ParseFullAddress(RemoveBlanks(from.address), d.orig, orig)) orig = d.orig;
   d.orig = orig;
-  d.dest = dest;
   base.NewMsg();
   base.SetFrom(from.name);
-  base.SetTo(Cut(toLine, kNameFrom, kNameLen));
-  base.SetSubj(Cut(subjLine, kNameFrom, kSubjLen));
+  // The To and Subj lines end with their values, as the export wrote them: taken whole,
+  // a trailing blank included, never cut at a column. The export writes no destination,
+  // so it stays the previous message's (none for the first).
+  base.SetTo(Rest(toLine));
+  base.SetSubj(Rest(subjLine).substr(0, kSubjLen));
   base.SetDate(ExportDateToMsgDate(from.date));
   base.SetTime(from.time);
   base.SetAreaKind(AreaKind::kEcho);
   base.SetOrig(orig);
-  base.SetDest(dest);
+  base.SetDest(FidoAddr{});
+}
+
+// The lines of one message, held until the next header or the end: the two empty lines
+// the export writes after every message are not part of its text.
+class PendingMsg {
+ public:
+  bool started() const { return started_; }
+  void Start() {
+    started_ = true;
+    lines_.clear();
+  }
+  void Add(const std::string& line) { lines_.push_back(line); }
+  // Stores the message (after NewMsg and its header fields); false when the save failed.
+  bool Save(MsgBase& base) {
+    if (!started_) return true;
+    started_ = false;
+    size_t n = lines_.size();
+    if (n >= kExportEndLines && lines_[n - 1].empty() && lines_[n - 2].empty()) n -= kExportEndLines;
+    for (size_t i = 0; i < n; ++i) base.PutLine(lines_[i]);
+    return MsgStored(base.SaveNewMsg());
+  }
+
+ private:
+  bool started_ = false;
+  std::vector<std::string> lines_;
+};
+
+// Every message of the exported lines into the base; false at the first failed save.
+bool ImportMsgLines(MsgBase& base, const std::vector<std::string>& lines) {
+  std::string separator;
+  for (const std::string& l : lines)
+    if (!TrimRightBlanks(l).empty()) {
+      separator = l;
+      break;
+    }
+  Defaults defaults;
+  PendingMsg msg;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!separator.empty() && lines[i] == separator) {
+      if (i + kHeaderLines >= lines.size()) break;  // a header at the very end is dropped
+      if (!msg.Save(base)) return false;
+      StartMessage(base, lines, i, defaults);
+      msg.Start();
+      i += kHeaderLines - 1;
+      continue;
+    }
+    if (msg.started()) msg.Add(lines[i]);
+  }
+  return msg.Save(base);
 }
 
 }  // namespace
-
-ImportFromLine ParseImportFromLine(std::string_view line) {
-  ImportFromLine f;
-  f.name = Cut(line, kNameFrom, kNameLen);
-  // The writer puts the address after column 45; a reader of columns 45 to 60 alone
-  // would cut a 16-character address, so the whole word is taken.
-  size_t at = kAddrFrom;
-  if (at < line.size() && line[at] == ' ') ++at;
-  if (at >= line.size()) return f;
-  size_t end = line.find(' ', at);
-  if (end == std::string_view::npos) end = line.size();
-  f.address = std::string(line.substr(at, end - at));
-  std::string rest = Trim(line.substr(end));
-  size_t colon = rest.find(':');
-  if (colon == std::string::npos) {
-    f.date = rest;
-    return f;
-  }
-  size_t blank = rest.rfind(' ', colon);
-  f.time = blank == std::string::npos ? rest : rest.substr(blank + 1);
-  f.date = blank == std::string::npos ? std::string() : TrimRightBlanks(rest.substr(0, blank));
-  if (size_t first = f.time.find(':'), last = f.time.rfind(':'); first != last) f.time.erase(last);
-  // A base that writes hours below 10 with a blank (" 8:30") leaves one digit here; the
-  // bases read the time by its columns, so it becomes "08:30".
-  if (f.time.find(':') == 1) f.time.insert(0, 1, '0');
-  return f;
-}
 
 std::string ExportDateToMsgDate(std::string text) {
   size_t blanks = 0;
@@ -147,39 +174,16 @@ std::string NewImportBaseName(const std::string& dir, uint32_t packedNow, uint32
 
 bool ImportMsgFromText(const std::string& dir, std::string& fileName) {
   static std::mt19937 rng{std::random_device{}()};
-  const std::string textFile = dir + fileName;
+  // The text first: an unreadable one makes no base.
+  std::string text;
+  if (!ReadWholeFile(dir + fileName, kImportTextMax, /*followLinks=*/false, text)) return false;
   const std::string path = dir + NewImportBaseName(dir, GetPackedNow(), rng() % 100);
   std::unique_ptr<MsgBase> base;
   if (!OpenOrCreateMsgBase("J" + path, base)) return false;
-  std::string text;
-  if (!ReadWholeFile(textFile, kImportTextMax, /*followLinks=*/false, text)) {
-    (void)CloseMsgBase(base);
-    return false;
-  }
-  const std::vector<std::string> lines = SplitTextLines(text);
-  std::string separator;
-  for (const std::string& l : lines)
-    if (!TrimRightBlanks(l).empty()) {
-      separator = l;
-      break;
-    }
-  Defaults defaults;
-  bool started = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!separator.empty() && lines[i] == separator) {
-      if (i + 6 >= lines.size()) break;  // a header at the very end is dropped
-      if (started) (void)base->SaveNewMsg();
-      StartMessage(*base, lines, i, defaults);
-      started = true;
-      i += 5;
-      continue;
-    }
-    if (started) base->PutLine(lines[i]);
-  }
-  if (started) (void)base->SaveNewMsg();
+  const bool saved = ImportMsgLines(*base, SplitTextLines(text));
   (void)CloseMsgBase(base);
-  fileName = path;
-  return true;
+  if (saved) fileName = path;
+  return saved;
 }
 
 }  // namespace velmora

@@ -359,7 +359,8 @@ bool KeepsUueCollection(UueDecodeStatus status) {
          status == UueDecodeStatus::kSizeMismatch || status == UueDecodeStatus::kWriteFailed;
 }
 
-UudecodeRun UudecodeScan(const std::string& target_dir, const NextMsgText& next) {
+UudecodeRun UudecodeScan(const std::string& target_dir, const NextMsgText& next,
+                         const UueDecodeProgress& progress) {
   UudecodeRun run;
   struct stat st {};
   run.target_ok = !target_dir.empty() && ::stat(target_dir.c_str(), &st) == 0 &&
@@ -381,6 +382,7 @@ UudecodeRun UudecodeScan(const std::string& target_dir, const NextMsgText& next)
   }
   std::sort(run.collections.begin(), run.collections.end());
   for (const std::string& collection : run.collections) {
+    if (progress) progress(run.results.size() + 1, run.collections.size());
     run.results.push_back(DecodeUueFile(target_dir, collection));
     if (!KeepsUueCollection(run.results.back().status)) (void)EraseFile(collection);
   }

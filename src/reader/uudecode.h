@@ -72,6 +72,8 @@ bool KeepsUueCollection(UueDecodeStatus status);
 
 // Gives the next message's text lines; false when no message is left.
 using NextMsgText = std::function<bool(std::vector<std::string>* lines)>;
+// Told before collection file `index` (from 1) of `count` is decoded.
+using UueDecodeProgress = std::function<void(size_t index, size_t count)>;
 
 struct UudecodeRun {
   bool target_ok = false;               // the target is an existing directory
@@ -84,6 +86,7 @@ struct UudecodeRun {
 // collection file in `target_dir`; then every noted collection file is decoded, and
 // erased unless KeepsUueCollection. Names without a safe form are skipped. Nothing is
 // done when the target is not a directory (`target_ok` false).
-UudecodeRun UudecodeScan(const std::string& target_dir, const NextMsgText& next);
+UudecodeRun UudecodeScan(const std::string& target_dir, const NextMsgText& next,
+                         const UueDecodeProgress& progress = {});
 
 }  // namespace velmora

@@ -29,13 +29,19 @@ uint16_t DialogRecord::Run(int dialog) { return Run(dialog, nullptr); }
 
 uint16_t DialogRecord::Run(int dialog, const std::function<void(TDialog&)>& prepare) {
   std::unique_ptr<TDialog> d(LoadDialogAs<TDialog>(dialog));
-  if (d == nullptr || TProgram::deskTop == nullptr) return cmCancel;
+  if (d == nullptr) return cmCancel;
   if (prepare) prepare(*d);
+  return Run(*d);
+}
+
+uint16_t DialogRecord::Run(TDialog& dialog) {
+  TDialog* d = &dialog;
+  if (TProgram::deskTop == nullptr) return cmCancel;
   // A dialog whose controls want more than the record holds reads zeros, never past it.
   std::vector<uint8_t> rec(std::max(bytes_.size(), d->DataSize()), 0);
   std::copy(bytes_.begin(), bytes_.end(), rec.begin());
   d->SetData(rec.data());
-  uint16_t result = TProgram::deskTop->ExecView(d.get());
+  uint16_t result = TProgram::deskTop->ExecView(d);
   if (result != cmCancel) {
     d->GetData(rec.data());
     std::copy(rec.begin(), rec.begin() + static_cast<std::ptrdiff_t>(bytes_.size()), bytes_.begin());

@@ -30,6 +30,8 @@ class DialogRecord {
   // The same, with prepare called on the loaded dialog before it runs (a title made
   // from the stored one, a help context).
   uint16_t Run(int dialog, const std::function<void(TDialog&)>& prepare);
+  // The same on a dialog the caller built.
+  uint16_t Run(TDialog& dialog);
 
   // Reading back, in the order the fields were put.
   uint32_t Number();

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/fidoaddr.h"
 #include "core/fileio.h"
@@ -18,6 +20,7 @@
 #include "core/ui/ui_paths.h"
 #include "core/xlat.h"
 #include "msgbase/text_settings.h"
+#include "nodelist/address_book.h"
 #include "setup/dac_palette.h"
 #include "setup/dialogs/colors_dialog.h"
 #include "setup/dialogs/key_macro_dialogs.h"
@@ -184,6 +187,29 @@ void RemoveRunServices() {
   Hooks().tosserPathPrompt = nullptr;
 }
 
+namespace {
+
+// The address book is loaded with every load of the setup and saved with every save of
+// it, the last at exit; what went wrong with its file is told on standard error when the
+// run ends, after the terminal is given back.
+class AddressBookRun {
+ public:
+  AddressBookRun() {
+    InstallAddressBookHooks([this](const std::string& line) { lines_.push_back("cannot write " + HomeDir + line); });
+  }
+  ~AddressBookRun() {
+    (void)SetAddressBookHooks({});
+    for (const std::string& line : lines_) ReportOnStderr(line);
+  }
+  AddressBookRun(const AddressBookRun&) = delete;
+  AddressBookRun& operator=(const AddressBookRun&) = delete;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace
+
 bool IsBatchRun(const StartupOptions& options) {
   if (options.export_config) return true;
   for (const ConfigSwitch& sw : options.config_switches)
@@ -196,6 +222,7 @@ int RunProgram(int argc, const char* const* argv) {
   SetUiPaths(HomeDir, CurDir);
   SetLastReadUserNumber(UserNumber);
   if (!RegisterStreamTypes()) return kRegistrationFailedExit;
+  const AddressBookRun addressBook;
   if (IsBatchRun(StartupSwitches)) {
     // -E and a lower-case -i end the run: it runs the same steps in the same order from
     // the shell, without taking the terminal (so batch files and cron jobs work), the

@@ -78,8 +78,12 @@ TEST(ApplicationE2E, DesktopClockMenusAboutAndQuit) {
   ASSERT_TRUE(pane.WaitGone("Enter FastEcho Path")) << pane.Capture();
   CloseFirstRunGroups(pane);
   ASSERT_TRUE(pane.WaitFor("F10 Menu")) << pane.Capture();
-  // The clock at the top right, and its seconds move.
-  const std::string top = Row(pane, 0);
+  // The clock at the top right, and its seconds move. The first idle time draws it.
+  std::string top = Row(pane, 0);
+  for (int i = 0; i < 450 && (top.size() < 9 || top[top.size() - 3] != ':'); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    top = Row(pane, 0);
+  }
   ASSERT_GE(top.size(), 9u);
   const std::string clock = top.substr(top.size() - 9);  // " hh:mm:ss" (blanks cut by tmux)
   EXPECT_EQ(clock[0], ' ');
@@ -239,7 +243,12 @@ TEST(ApplicationE2E, ThePaletteIsSavedToAndLoadedFromTheColoursDirectory) {
   pane.Literal("mine.pal");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitGone("mine.pal")) << pane.Capture();
+  // The menu bar comes only once the load is over: an error box would take F10.
+  pane.Keys("F10");
+  ASSERT_TRUE(pane.WaitFor("Velmora  Areas  Setup")) << pane.Capture();
   EXPECT_EQ(pane.Capture().find("Cannot open"), std::string::npos) << pane.Capture();
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitGone("Velmora  Areas  Setup")) << pane.Capture();
   EXPECT_EQ(cwd(), startDir);
   pane.Keys("M-x");
   EXPECT_EQ(Finish(pane), 0);

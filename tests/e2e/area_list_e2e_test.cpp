@@ -55,14 +55,17 @@ bool LineShows(const std::string& line, const std::string& tag, const Counts& c)
   return false;
 }
 
+// Polls the pane until a row shows the tag with these counts (the start-up scan on a
+// loaded machine may take long).
 bool ShowsRow(const TmuxPane& pane, const std::string& tag, const Counts& c) {
-  for (int i = 0; i < 200; ++i) {
+  const auto end = std::chrono::steady_clock::now() + TmuxPane::kWaitLimit;
+  for (;;) {
     std::istringstream lines(pane.Capture());
     for (std::string line; std::getline(lines, line);)
       if (LineShows(line, tag, c)) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return false;
 }
 
 void Start(const TmuxPane& pane, const std::string& home) { testing::StartOnHome(pane, home); }

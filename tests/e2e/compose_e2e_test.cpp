@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/demo_home_testutil.h"
 #include "platform/temp_dir_testutil.h"
 #include "setup/setup_collections.h"
 #include "setup/setup_file.h"
@@ -70,7 +71,8 @@ TEST(ComposeE2E, ReplyThroughTheFormToTheExchangeFile) {
   pane.Literal("VELMORA=" + Quote(home) + " ASAN_OPTIONS=detect_leaks=0 " + VELMORA_BUILD_DIR +
                "/velmora -NOFE; echo RUN\"\"-ENDED");
   pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("DEMO.ASCII")) << pane.Capture();
+  // Keys typed during the start-up scan would be dropped.
+  ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
   pane.Literal("demo.a");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor("Subj :")) << pane.Capture();

@@ -135,7 +135,10 @@ TEST_F(ConfigSwitchesTest, AnImportWhoseSaveFailsEndsWithTwoAndKeepsTheOldFile) 
   }
   EXPECT_EQ(r.exit_code, 2) << r.err;
   EXPECT_NE(r.err.find("velmora: cannot write " + cfg_ + ": "), std::string::npos) << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  // One line for each file: the setup file and the address book saved with it.
+  EXPECT_NE(r.err.find("velmora: cannot write " + home_), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("address.lst: "), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
   EXPECT_EQ(GetFile(cfg_), before);
 }
 

@@ -68,16 +68,15 @@ inline bool ClickOn(const TmuxPane& pane, const std::string& text) {
 
 // Past the start-up scan, which drops the keys typed while it runs: F1 is pressed until
 // the area list's help shows (a second F1 in the help window does nothing), then closed.
+// On a loaded machine the scan may take long: F1 is pressed again every two seconds.
 inline bool WaitPastStartupScan(const TmuxPane& pane) {
   if (!pane.WaitFor("DEMO.JAM")) return false;
   const std::string help = "The area list shows the areas";
+  const auto end = std::chrono::steady_clock::now() + TmuxPane::kWaitLimit;
   bool shown = false;
-  for (int i = 0; i < 5 && !shown; ++i) {
+  while (!shown && std::chrono::steady_clock::now() < end) {
     pane.Keys("F1");
-    for (int j = 0; j < 40 && !shown; ++j) {
-      shown = pane.Capture().find(help) != std::string::npos;
-      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    shown = pane.WaitFor(help, true, std::chrono::seconds(2));
   }
   if (!shown) return false;
   pane.Keys("Escape");

@@ -54,9 +54,11 @@ void StartProgram(TmuxPane& pane, const std::string& home, const std::string& pi
   pane.Keys("Enter");
 }
 
-// Presses F10 until the menu bar shows `bar` (a key may come before the program reads).
+// Presses F10 until the menu bar shows `bar` (a key may come before the program reads),
+// again only after a wait long enough for a slow machine, since a second F10 would
+// close the bar.
 bool ShowMenuBar(TmuxPane& pane, const std::string& bar) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     if (pane.Capture().find(bar) == std::string::npos) pane.Keys("F10");
     if (pane.WaitFor(bar)) return true;
   }
@@ -131,19 +133,12 @@ TEST(EditorWindowE2E, AReplyTypedInTheEditorIsServedByTheNewsServer) {
     ASSERT_TRUE(pane.WaitFor("Reply elsewhere")) << pane.Capture();
     pane.Literal("r");
     ASSERT_TRUE(pane.WaitFor(std::to_string(replyNum) + after)) << pane.Capture();
-    // Enter through the form's fields, then "Edit the text" in the compose menu, until
-    // the editor's bar shows.
-    bool editing = false;
-    for (int step = 0; step < 6 && !editing; ++step) {
-      pane.Keys("Enter");
-      for (int i = 0; i < 40 && !editing; ++i) {
-        const std::string screen = pane.Capture();
-        editing = screen.find("File  Edit  Block") != std::string::npos;
-        if (screen.find("Edit the text") != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-    }
-    ASSERT_TRUE(editing) << pane.Capture();
+    // Enter on the subject finishes the form; Enter on "Edit the text" in the compose
+    // menu opens the editor. (One key at a time: a second Enter would reach the editor.)
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("Edit the text")) << pane.Capture();
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor("File  Edit  Block")) << pane.Capture();
     pane.Literal("Typed reply line");
     pane.Keys("Enter");
     pane.Literal("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xB8\xD0\xB7 Velmora");  // "Привет из Velmora"

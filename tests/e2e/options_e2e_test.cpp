@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/demo_home_testutil.h"
 #include "platform/temp_dir_testutil.h"
 #include "setup/setup_format.h"
 #include "tv/tmux_testutil.h"
@@ -62,14 +63,9 @@ bool LogShows(const std::string& log, const std::string& bytes) {
 // The main menu's `menu` (by its letter), then its item `letter`; each step waits
 // for what it opens.
 void OpenMenuItem(const TmuxPane& pane, const char* menu, const char* letter, const std::string& title) {
-  // The start-up scan takes a key that comes while it runs, so F10 is pressed again
-  // while the bar has not come.
-  bool bar = false;
-  for (int i = 0; i < 3 && !bar; ++i) {
-    pane.Keys("F10");
-    bar = pane.WaitFor("Setup");
-  }
-  ASSERT_TRUE(bar) << pane.Capture();  // the bar shown
+  // Only once the start-up scan is past (it would take the key).
+  pane.Keys("F10");
+  ASSERT_TRUE(pane.WaitFor("Velmora  Areas  Setup")) << pane.Capture();  // the bar shown
   pane.Keys(menu);
   ASSERT_TRUE(pane.WaitFor("\xe2\x94\x80\xe2\x94\x90")) << pane.Capture();  // the submenu's corner
   pane.Keys(letter);
@@ -90,7 +86,7 @@ TEST(OptionsE2E, ViewerSettingsAndTheTerminalColoursAreKeptAcrossARestart) {
   ASSERT_TRUE(pane.WaitFor("P>"));
   const std::string log1 = scratch / "first.log";
   ProgramRun(home, log1).Start(pane);
-  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
 
   // Viewer: WhoTo "Sysop", echomail attributes with Crash; Cancel first keeps nothing.
   OpenOptionsItem(pane, "v", "Viewer settings");
@@ -150,7 +146,7 @@ TEST(OptionsE2E, ViewerSettingsAndTheTerminalColoursAreKeptAcrossARestart) {
   const std::string log2 = scratch / "second.log";
   pane.Tmux("pipe-pane -t t");
   ProgramRun(home, log2).Start(pane);
-  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
   EXPECT_TRUE(LogShows(log2, kOsc4Blue63Red));
   OpenOptionsItem(pane, "v", "Viewer settings");
   EXPECT_TRUE(pane.WaitFor("Sysop")) << pane.Capture();
@@ -188,7 +184,7 @@ TEST(OptionsE2E, ANodelistIsAddedWithoutLeavingTheDirectoryAndKept) {
   pane.Keys("Enter");
   const std::string log = scratch / "run.log";
   ProgramRun(home, log).Start(pane);
-  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
   const std::string cwd = CwdOf(log + ".pid");
   ASSERT_FALSE(cwd.empty());
   OpenMenuItem(pane, "s", "n", " Nodelists \xe2\x95\x90");
@@ -209,7 +205,7 @@ TEST(OptionsE2E, ANodelistIsAddedWithoutLeavingTheDirectoryAndKept) {
   EXPECT_NE(testing::GetFile(home + "/velmora.cfg").find(nl), std::string::npos);  // NodePath
 
   ProgramRun(home, log).Start(pane);
-  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
+  ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
   OpenMenuItem(pane, "s", "n", " Nodelists \xe2\x95\x90");
   EXPECT_TRUE(pane.WaitFor("NODELIST.*")) << pane.Capture();
   pane.Keys("Escape");

@@ -13,6 +13,7 @@
 #include <sys/utsname.h>
 #include <thread>
 
+#include "e2e/demo_home_testutil.h"
 #include "platform/temp_dir_testutil.h"
 #include "tv/tmux_testutil.h"
 
@@ -42,24 +43,29 @@ class DemoHome {
 };
 
 // The start-up scan takes the first key or command that comes while it runs, so the key
-// is pressed again until the text shows (a second F1 in the help window does nothing).
+// is pressed again every two seconds until the text shows (a second F1 in the help
+// window does nothing).
 bool PressUntil(const TmuxPane& pane, const std::string& key, const std::string& text) {
-  for (int i = 0; i < 5; ++i) {
+  const auto end = std::chrono::steady_clock::now() + TmuxPane::kWaitLimit;
+  while (std::chrono::steady_clock::now() < end) {
     pane.Keys(key);
-    for (int j = 0; j < 40; ++j) {
-      if (pane.Capture().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (pane.WaitFor(text, true, std::chrono::seconds(2))) return true;
   }
   return false;
 }
 
 // Past the start-up scan: help opened on the area list and closed again.
-void PastTheScan(const TmuxPane& pane) {
-  ASSERT_TRUE(pane.WaitFor("DEMO.JAM")) << pane.Capture();
-  ASSERT_TRUE(PressUntil(pane, "F1", "The area list shows the areas")) << pane.Capture();
-  pane.Keys("Escape");
-  ASSERT_TRUE(pane.WaitGone("The area list shows the areas")) << pane.Capture();
+void PastTheScan(const TmuxPane& pane) { ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture(); }
+
+// Polls for a file that the program writes until it holds `lines` lines; its text.
+std::string WaitForLines(const std::string& path, long lines) {
+  std::string text;
+  for (int i = 0; i < 450; ++i) {
+    text = testing::ReadFile(path);
+    if (std::count(text.begin(), text.end(), '\n') >= lines) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return text;
 }
 
 // What arj itself lists in an archive.
@@ -129,7 +135,8 @@ TEST(PeripheryE2E, AnAreaExportedToArjIsImportedReadAndGoneAfterARestart) {
   pane.Literal("AREA1");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitGone("Export area DEMO.JAM")) << pane.Capture();
-  for (int i = 0; i < 100 && !fs::exists(arch + "descript.ion"); ++i)
+  // The line goes to descript.ion once arj has packed the archive.
+  for (int i = 0; i < 450 && testing::ReadFile(arch + "descript.ion") != "AREA1 AREA1"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_TRUE(fs::exists(arch + "AREA1.arj"));
   EXPECT_EQ(testing::ReadFile(arch + "descript.ion"), "AREA1 AREA1");
@@ -185,8 +192,22 @@ TEST(PeripheryE2E, TheScreenGrabWaitsInPollAndWritesBlockTmp) {
   pane.Keys("Enter");
   demo.Start(pane);
   PastTheScan(pane);
+  // The grab shows its rectangle (columns 11 to 22 of row 5) in inverted colours.
+  const auto styledRow5 = [&] {
+    std::istringstream rows(pane.Output("capture-pane -e -p -t t"));
+    std::string row;
+    for (int y = 0; y <= 5 && std::getline(rows, row); ++y) {
+    }
+    return row;
+  };
+  const std::string before = styledRow5();
   pane.Raw("\x1b[2;4~");  // Shift+Alt+Ins
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::string during = before;
+  for (int i = 0; i < 450 && during == before; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    during = styledRow5();
+  }
+  ASSERT_NE(during, before) << "the grab does not show its rectangle";
   // The program is the shell's child; while the grab runs it waits in poll.
   const std::string shell = testing::ReadFile(pane.Dir() + "/shell");
   std::string pid;
@@ -214,9 +235,7 @@ TEST(PeripheryE2E, TheScreenGrabWaitsInPollAndWritesBlockTmp) {
   pane.Keys("S-Down");
   pane.Keys("S-Down");
   pane.Keys("Enter");
-  const std::string block = demo.home + "/Block.tmp";
-  for (int i = 0; i < 100 && !fs::exists(block); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const std::string text = testing::ReadFile(block);
+  const std::string text = WaitForLines(demo.home + "/Block.tmp", 3);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
   EXPECT_EQ(text.find('\n'), 12u) << text;  // 12 columns a row
   pane.Keys("M-x");

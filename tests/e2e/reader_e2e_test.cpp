@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "interop/jam_peer_testutil.h"
@@ -92,8 +94,13 @@ TEST(ReaderE2E, OpenReadForwardAndBackCloseAndReopen) {
 
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone(kOfTotal)) << pane.Capture();
-  // The lastread pointer is the message shown last: its ordinal is start + 1.
-  const uint32_t lastRead = JlrLastRead(home + "/jam/demo_jam");
+  // The lastread pointer is the message shown last: its ordinal is start + 1 (polled:
+  // the list may show before the closing reader has written it).
+  uint32_t lastRead = JlrLastRead(home + "/jam/demo_jam");
+  for (int i = 0; i < 100 && lastRead != static_cast<uint32_t>(start + 1); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    lastRead = JlrLastRead(home + "/jam/demo_jam");
+  }
   // A fresh JAM base numbers its messages from 1, so the ordinal is the number.
   EXPECT_EQ(lastRead, static_cast<uint32_t>(start + 1));
   // Open again: the demo's setup starts the reader on the message after the lastread one.

@@ -130,6 +130,7 @@ TEST(AddressBookAdd, KeepsEachPersonOnceRightAfterTheFirstEntry) {
        {{"Bob", "1:1/1"}, {"Carl", "2:2/2"}}},
       {"zone 0 keeps an entry without an address", {{"Bob", "1:1/1"}, {"Carl", ""}}, "Carl",
        unknown, {{"Bob", "1:1/1"}, {"Carl", ""}}},
+      {"no name adds no one", {{"Bob", "1:1/1"}}, "  ", msg, {{"Bob", "1:1/1"}}},
       {"Cyrillic names fold by CP866", {{"Bob", "1:1/1"}, {"\xA8\xA2\xA0\xAD", "2:2/2"}},
        "\x88\x82\x80\x8D", msg, {{"Bob", "1:1/1"}, {"\x88\x82\x80\x8D", "2:5020/77"}}},
   };

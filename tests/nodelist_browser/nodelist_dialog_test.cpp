@@ -142,6 +142,8 @@ TEST_F(NodelistBrowser, TypedSearchesFindAddressesAndNamesAndTheButtonsFollow) {
             EXPECT_EQ(nl_->Order, kNodeOrderAddress);
             EXPECT_EQ(d.OrderButtons()->value, kNodeOrderAddress);
             EXPECT_EQ(nl_->Current, d.List()->Focused());
+            EXPECT_EQ(d.current, d.List());  // the list has the focus after a search
+            d.SearchLine()->Select();
             d.SearchLine()->data = "Zzzzz Mmmmmq";  // no such name: the first after it
             h_.driver->PushKey(kbEnter);
           },

@@ -59,6 +59,13 @@ TEST_F(CopyTest, EachTargetFormatAndKindGetsANewMessageOfThisSystem) {
       // A local area keeps the source's origin (its point from the source's FMPT).
       {"LOCAL.JAM", kBaseJam, kKindLocal, "2:450/1.7", 1, true, true},
       {"LOCAL.MSG", kBaseMsgDir, kKindLocal, "2:450/1.7", 1, true, false},
+      {"ECHO.SQ", kBaseSquish, kKindEcho, "2:450/5.3", 4, false, true},
+      {"NET.SQ", kBaseSquish, kKindNetmail, "2:450/5.3", 2, false, true},
+      {"LOCAL.SQ", kBaseSquish, kKindLocal, "2:450/1.7", 1, true, true},
+      // Three boards of one Hudson directory.
+      {"ECHO.HUD", kBaseHudson + 1, kKindEcho, "2:450/5.3", 4, false, true},
+      {"NET.HUD", kBaseHudson + 2, kKindNetmail, "2:450/5.3", 2, false, true},
+      {"LOCAL.HUD", kBaseHudson + 3, kKindLocal, "2:450/1.7", 1, true, true},
   };
   for (const Case& c : cases) Target(c.tag, c.type, c.kind);
   AreaContext& ctx = OpenSource();
@@ -74,18 +81,25 @@ TEST_F(CopyTest, EachTargetFormatAndKindGetsANewMessageOfThisSystem) {
     EXPECT_EQ(a.UnreadCount, 1);
     EXPECT_EQ(ExitCode, c.exitBit);
     EXPECT_TRUE(fs::exists(home / "out.flg"));
-    const int32_t n = c.type == kBaseMsgDir ? 2 : 1;  // a new *.MSG base starts at 2
+    // A new *.MSG base starts at 2; the boards of a Hudson directory share one count.
+    const bool hudson = c.type >= kBaseHudson;
+    const int32_t n = c.type == kBaseMsgDir ? 2 : hudson ? kLast : 1;
     const SourceMsg m = Read(a, n);
     ASSERT_FALSE(m.Lines.empty());
     EXPECT_EQ(m.From, "Ivan");
+    EXPECT_EQ(m.To, "All");
+    EXPECT_EQ(m.Subject, "Subject of Ivan");
+    EXPECT_EQ(m.Date, "12-21-26");
+    EXPECT_EQ(m.Time.substr(0, 5), "13:45");
     EXPECT_EQ(m.ReplyTo, 0);
     const bool exported = c.kind != kKindLocal;
     EXPECT_EQ(m.Local, exported);
     EXPECT_EQ(m.Sent, !exported);
     EXPECT_EQ(m.Received, !exported);
     EXPECT_TRUE(m.Private);
-    // A *.MSG header has no room for a point; only netmail carries it in a FMPT line.
-    if (c.type != kBaseMsgDir || c.kind == kKindNetmail) {
+    // A *.MSG or Hudson header has no room for a point; only netmail carries it in a
+    // FMPT line.
+    if ((c.type != kBaseMsgDir && !hudson) || c.kind == kKindNetmail) {
       EXPECT_EQ(AddrToStr(m.Orig), c.origin);
     }
     // MSGID: ours, with the copy's origin and eight hex digits; REPLY, PID, CHRS kept.
@@ -99,12 +113,14 @@ TEST_F(CopyTest, EachTargetFormatAndKindGetsANewMessageOfThisSystem) {
     EXPECT_EQ(Kludges(m, "CHRS").size(), 1u);
     EXPECT_TRUE(Kludges(m, "AREA").empty());
     // The source's INTL, FMPT and TOPT are gone; a *.MSG netmail copy has the ones of its
-    // own addresses once each: from our point 2:450/5.3 to the source's 2:450/10.3.
+    // own addresses once each: from our point 2:450/5.3 to the source's 2:450/10.3 (a
+    // Hudson header holds the zones, so only the points).
     using Lines = std::vector<std::string>;
     const bool netMsg = c.kind == kKindNetmail && c.type == kBaseMsgDir;
+    const bool points = netMsg || (c.kind == kKindNetmail && hudson);
     EXPECT_EQ(Kludges(m, "INTL"), netMsg ? Lines{"\x01INTL 2:450/10 2:450/5"} : Lines{});
-    EXPECT_EQ(Kludges(m, "FMPT"), netMsg ? Lines{"\x01" "FMPT 3"} : Lines{});
-    EXPECT_EQ(Kludges(m, "TOPT"), netMsg ? Lines{"\x01TOPT 3"} : Lines{});
+    EXPECT_EQ(Kludges(m, "FMPT"), points ? Lines{"\x01" "FMPT 3"} : Lines{});
+    EXPECT_EQ(Kludges(m, "TOPT"), points ? Lines{"\x01TOPT 3"} : Lines{});
     // The body: byte for byte, the last origin line with our address, nothing after NUL.
     std::vector<std::string> body;
     for (const std::string& l : m.Lines)
@@ -123,6 +139,12 @@ TEST_F(CopyTest, EachTargetFormatAndKindGetsANewMessageOfThisSystem) {
   // FastEcho's list names each JAM copy (the *.MSG ones are found by the tosser's scan).
   EXPECT_EQ(GetFile(home / "mb/echomail.jam"), home / "ECHO.JAM" + " 1\r\n" + home / "NET.JAM" +
                                                    " 1\r\n" + home / "LOCAL.JAM" + " 1\r\n");
+  EXPECT_EQ(GetFile(home / "mb/echomail.squ"), home / "ECHO.SQ" + " 1\r\n" + home / "NET.SQ" +
+                                                   " 1\r\n" + home / "LOCAL.SQ" + " 1\r\n");
+  // Hudson: the message numbers 1, 2, 3 as 16-bit words; and the format's own list in
+  // the Hudson directory names the header record (0) of the one echomail copy.
+  EXPECT_EQ(GetFile(home / "mb/echomail.bbs"), std::string("\1\0\2\0\3\0", 6));
+  EXPECT_EQ(GetFile(HudsonDir() + "echomail.bbs"), std::string("\0\0", 2));
   // The source is unchanged and still the one being read.
   EXPECT_EQ(GetFile(home / "src/1.msg").substr(msgdir::kHeaderSize), SourceText());
   EXPECT_EQ(ctx.Base->GetMsgNum(), 1);

@@ -79,9 +79,12 @@ class CopyScene : public ::testing::Test {
     }
     SetAreaViewerOpener(nullptr);
   }
+  // An area of a new base: JAM and Squish files named after the tag, a *.MSG directory
+  // of its own, a Hudson board (type kBaseHudson + board) of the one Hudson directory.
   AreaItem& Target(const std::string& tag, uint8_t type, uint8_t kind) {
-    const std::string path = type == kBaseJam ? home / tag : home / tag + "/";
-    if (type == kBaseMsgDir) fs::create_directories(path);
+    std::string path = type == kBaseJam || type == kBaseSquish ? home / tag : home / tag + "/";
+    if (type >= kBaseHudson) path = HudsonDir();
+    if (type == kBaseMsgDir || type >= kBaseHudson) fs::create_directories(path);
     AreaItem& a = AddArea(GlobalSetup().Areas, tag, type, path);
     a.Kind = kind;
     a.Total = 0;
@@ -98,14 +101,16 @@ class CopyScene : public ::testing::Test {
     EXPECT_NE(Context(), nullptr);
     return *Context();
   }
-  // Message `n` of an area as our own reader takes it.
+  std::string HudsonDir() const { return home / "hudson/"; }
+  // Message `n` of an area as our own reader takes it (kLast: its highest).
+  static constexpr int32_t kLast = -2;
   SourceMsg Read(const AreaItem& a, int32_t n) {
     SourceMsg m;
     std::unique_ptr<MsgBase> b;
     EXPECT_TRUE(OpenMsgBase(AreaBaseSpecForTest(a), b));
     if (!b) return m;
     b->SeekMsg(n);
-    if (b->MsgFound() && b->GetMsgNum() == n) ReadSourceMsg(*b, m);
+    if (b->MsgFound() && (n == kLast || b->GetMsgNum() == n)) ReadSourceMsg(*b, m);
     CloseMsgBase(b);
     return m;
   }

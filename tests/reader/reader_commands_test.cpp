@@ -2,18 +2,21 @@
 // directory whose files go while it is open, Del with the menu of marked messages, the
 // end-of-area choices and the close box under the sanitizer, the tones, the header's
 // dates and own address, the text window, choosing a user, the text position in the
-// clock, and the commands of later work switched off.
+// clock, the sender and the recipient put into the address book, and the commands of
+// later work switched off.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "nodelist/address_book.h"
 #include "reader/choose_user.h"
 #include "reader/msg_text_view.h"
 #include "reader/reader_command_sets.h"
 #include "reader/reader_sound.h"
 #include "reader/reader_testutil.h"
+#include "setup/setup_collections.h"
 #include "setup/setup_items.h"
 #include "shell/desktop_views.h"
 #include "tv/dialog.h"
@@ -228,16 +231,42 @@ TEST_F(ReaderCommands, HeaderDatesArrivalAndOwnAddress) {
   GlobalSetup().Record.ViewerOptions &= ~kViewerArrivalDate;
 }
 
+// The Tools menu's book entries: the sender goes in with the origin address; an echomail
+// recipient has no address, so the book takes no one new for it but keeps a known one.
+TEST_F(ReaderCommands, TheSenderAndTheRecipientGoIntoTheAddressBook) {
+  AreaItem& a = MakeArea(kBaseJam, 2);
+  OpenArea(&a);
+  ASSERT_NE(reader(), nullptr);
+  TCollection& book = AddressBook();
+  book.FreeAll();
+  book.Insert(new StringPair("Velmora Support", "2:5020/9999"));
+  auto entries = [&] {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < book.Count(); ++i)
+      out.push_back(ItemAt<StringPair>(book, i).First + " " + ItemAt<StringPair>(book, i).Second);
+    return out;
+  };
+  const std::string sender = reader()->Context.Header.FromName;
+  message(reader(), evCommand, cmAddSenderToBook, nullptr);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Velmora Support 2:5020/9999", sender + " 2:5020/1.7"}));
+  message(reader(), evCommand, cmAddRecipientToBook, nullptr);  // "All" of an echo: no address
+  EXPECT_EQ(book.Count(), 2);
+  book.Insert(new StringPair("All", "1:2/3"));
+  message(reader(), evCommand, cmAddRecipientToBook, nullptr);  // known: moved up, address kept
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Velmora Support 2:5020/9999", "All 1:2/3", sender + " 2:5020/1.7"}));
+  book.FreeAll();
+}
+
 TEST_F(ReaderCommands, CommandsOfLaterWorkStayOffAndTheReadersOwnAreOn) {
   AreaItem& a = MakeArea(kBaseJam, 2);
   OpenArea(&a);
   ASSERT_NE(reader(), nullptr);
   message(TProgram::deskTop, evBroadcast, cmReceivedFocus, reader());
-  for (uint16_t c : {cmExportText, cmUudecode, cmAddressBook})
+  for (uint16_t c : {cmRequestFiles})
     EXPECT_FALSE(TView::CommandEnabled(c)) << c;
-  for (uint16_t c : {cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
+  for (uint16_t c : {cmPostUue, cmExportText, cmUudecode, cmUudecodeFromHere, cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
                      cmThreadTree, cmStartSearch, cmRepeatSearch, cmGotoMsg, cmSubjectOrder, cmReply, cmNewMsg,
-                     cmCopyMove})
+                     cmCopyMove, cmAddressBook, cmRobotBook})
     EXPECT_TRUE(TView::CommandEnabled(c)) << c;
   DropArea(a);
   // A base of its own: the JAM area's files still hold its two messages.

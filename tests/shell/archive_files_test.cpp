@@ -12,6 +12,7 @@
 
 #include "platform/temp_dir_testutil.h"
 #include "reader/export_header.h"
+#include "reader/from_line.h"
 #include "reader/text_import.h"
 #include "shell/archive_files.h"
 
@@ -223,7 +224,7 @@ TEST(ExportHeaderTest, TheHeaderLinesHaveTheirColumnsAndTheImportReadsThemBack) 
     h.origAddr = addr;
     const std::string from = SplitTextLines(ExportHeaderText(h))[2];
     EXPECT_EQ(from.find(addr), 45u) << addr;
-    ImportFromLine f = ParseImportFromLine(from);
+    FromLineFields f = ReadFromLine(from);
     EXPECT_EQ(f.name, "Ann Reader");
     EXPECT_EQ(f.address, addr);
     EXPECT_EQ(ExportDateToMsgDate(f.date), "07-04-03") << addr;
@@ -244,11 +245,11 @@ TEST(TextImportTest, DatesTimesAndBlanksOfTheExportLayout) {
                                          {"12 Xyz 98", "00-12-98"},
                                          {"12-01-98", "12-01-98"}})
     EXPECT_EQ(ExportDateToMsgDate(c.in), c.out) << c.in;
-  ImportFromLine f = ParseImportFromLine(" From : A" + std::string(36, ' ') + "2:5020/1" +
+  FromLineFields f = ReadFromLine(" From : A" + std::string(36, ' ') + "2:5020/1" +
                                          std::string(8, ' ') + "12 Jan 98  12:34:56");
   EXPECT_EQ(f.time, "12:34");
   // A time as JAM writes hours below 10, after three blanks: the hour gets its zero back.
-  f = ParseImportFromLine(" From : A" + std::string(36, ' ') + "2:5020/1" + std::string(8, ' ') + "03 Jan 27   8:30");
+  f = ReadFromLine(" From : A" + std::string(36, ' ') + "2:5020/1" + std::string(8, ' ') + "03 Jan 27   8:30");
   EXPECT_EQ(f.date, "03 Jan 27");
   EXPECT_EQ(f.time, "08:30");
   EXPECT_EQ(RemoveBlanks(" 2:5020/1 . 5 "), "2:5020/1.5");

@@ -74,14 +74,19 @@ class TmuxPane {
   std::string MouseModes() const {
     return Output("display-message -p -t t " + Quote("#{mouse_button_flag} #{mouse_sgr_flag}"));
   }
+  // How long a wait for the screen lasts at most: generous, since tests run many at a
+  // time on a loaded machine (a wait that succeeds returns as soon as the text shows).
+  static constexpr std::chrono::seconds kWaitLimit{45};
   // Waits until the pane shows `text`, or no longer shows it (the wait is bounded; the
   // check is the text).
-  bool WaitFor(const std::string& text, bool shown = true) const {
-    for (int i = 0; i < 200; ++i) {
+  bool WaitFor(const std::string& text, bool shown = true,
+               std::chrono::milliseconds limit = kWaitLimit) const {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
       if ((Capture().find(text) != std::string::npos) == shown) return true;
+      if (std::chrono::steady_clock::now() >= end) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
   }
   bool WaitGone(const std::string& text) const { return WaitFor(text, false); }
 

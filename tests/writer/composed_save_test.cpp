@@ -17,6 +17,8 @@
 #include "interop/jam_peer_testutil.h"
 #include "interop/pkt_testutil.h"
 #include "msgbase/factory.h"
+#include "msgbase/hudson_testutil.h"
+#include "reader/kludge_lines.h"
 #include "platform/fault_io.h"
 #include "reader/reader_window.h"
 #include "setup/startup.h"
@@ -398,6 +400,101 @@ TEST_F(ComposedSaveTest, ARewriteOfAVanishedMessageReplacesNoOther) {
   while (!ctx->Base->EndOfText()) text += ctx->Base->GetLine(200) + "\n";
   EXPECT_NE(text.find("REPLYADDR a@b.org"), std::string::npos) << text;
   EXPECT_EQ(text.find("1:1/1 1"), std::string::npos) << text;
+}
+
+TEST_F(ComposedSaveTest, AReplyIsSavedIntoSquishAndHudsonAreasOfEachKind) {
+  struct Case {
+    const char* tag;
+    uint8_t type, kind;
+    const char* dir;
+    const char* list;  // FastEcho's list in MsgBasePath, and what the save adds to it
+    std::string entry;
+  };
+  const std::string dir = home / "bases/";
+  const Case cases[] = {
+      {"ECHO.SQ", kBaseSquish, kKindEcho, "echo_sq", "echomail.squ", dir + "echo_sq 4\r\n"},
+      {"NET.SQ", kBaseSquish, kKindNetmail, "net_sq", "echomail.squ", dir + "net_sq 4\r\n"},
+      {"ECHO.HUD", kBaseHudson + 5, kKindEcho, "echo_hud/", "echomail.bbs", std::string("\4\0", 2)},
+      {"NET.HUD", kBaseHudson + 6, kKindNetmail, "net_hud/", "echomail.bbs", std::string("\4\0", 2)},
+  };
+  fs::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    AreaItem& area = testing::AddArea(GlobalSetup().Areas, c.tag, c.type, dir + c.dir);
+    area.Kind = c.kind;
+    WriteParents(testing::AreaBaseSpecForTest(area), 3);
+    OpenArea(&area);
+    ASSERT_TRUE(FindAreaContext(c.tag, ctx));
+    ExitCode = 0;
+    fs::remove(home / c.list);
+    Compose(2);
+    ctx->Header.Kind = c.kind;
+    const SaveReport r = SaveNewComposed(*ctx, Plan({"Hello", "\x8D\xA0 text", "--- Velmora"}));
+    ASSERT_TRUE(r.Stored()) << r.Code;
+    EXPECT_EQ(r.Outcome, SaveOutcome::kSaved);
+    EXPECT_EQ(r.MsgNum, 4);
+    EXPECT_EQ(area.Total, 4);
+    EXPECT_EQ(ExitCode, c.kind == kKindEcho ? kExitEchomailWritten : kExitNetmailWritten);
+    EXPECT_EQ(GetFile(home / c.list), c.entry);
+    // Read back by a base of its own: header, text, kludges, the reply's links.
+    std::unique_ptr<MsgBase> b;
+    ASSERT_TRUE(OpenMsgBase(testing::AreaBaseSpecForTest(area), b));
+    b->SeekMsg(4);
+    ASSERT_EQ(b->GetMsgNum(), 4);
+    b->ReadHeader(false);
+    EXPECT_EQ(b->GetFrom(), "Test User");
+    EXPECT_EQ(b->GetTo(), "Sender 2");
+    EXPECT_EQ(b->GetSubj(), "Re: Msg 2");
+    EXPECT_EQ(b->GetReplyTo(), 2);
+    EXPECT_TRUE(b->IsLocal());
+    EXPECT_FALSE(b->IsSent());
+    FidoAddr orig{}, dest{};
+    b->GetOrig(orig);
+    b->GetDest(dest);
+    EXPECT_EQ(AddrToStr(orig), "2:5020/9");
+    // Squish keeps the point in its header, Hudson netmail in a TOPT line; echomail has
+    // no destination point.
+    EXPECT_EQ(AddrToStr(dest), c.kind == kKindNetmail ? "2:5020/1.7" : AddrToStr(dest));
+    b->ReadText();
+    const bool show = b->ShowKludges;
+    b->ShowKludges = true;
+    std::vector<std::string> lines = b->GetControlKludges().Lines;
+    b->ShowKludges = show;
+    // The stored bytes, split at CR (GetLine of a Hudson base takes 8Dh for a soft break).
+    std::string raw;
+    while (!b->EndOfText()) raw += b->GetChar();
+    for (size_t at = 0; at < raw.size() && raw[at] != '\0';) {
+      const size_t cr = std::min(raw.find('\r', at), raw.size());
+      lines.push_back(raw.substr(at, cr - at));
+      at = cr + 1;
+    }
+    while (!lines.empty() && (lines.back().empty() || lines.back() == std::string(1, '\0'))) lines.pop_back();
+    std::vector<std::string> text, kludges;
+    for (const std::string& l : lines) (l.empty() || l[0] != '\x01' ? text : kludges).push_back(l);
+    EXPECT_EQ(text, (std::vector<std::string>{"Hello", "\x8D\xA0 text", "--- Velmora"}));
+    auto named = [&](std::string_view name) {
+      int n = 0;
+      for (const std::string& k : kludges) n += IsKludgeNamed(k, name) ? 1 : 0;
+      return n;
+    };
+    EXPECT_EQ(named("PID"), 1);
+    EXPECT_EQ(named("MSGID"), 1);
+    EXPECT_EQ(FindAnsweredMsgId(*b, area.BaseType, 4).substr(0, 10), " 2:5020/9 ");
+    EXPECT_NE(std::find(kludges.begin(), kludges.end(), "\x01REPLY: 2:5020/1.7 00000002"), kludges.end());
+    EXPECT_EQ(named("INTL"), 0);  // no format here needs one: the zones are in the header
+    b->SeekMsg(2);
+    b->ReadHeader(false);
+    EXPECT_EQ(b->GetReplyFirst(), 4);
+    CloseMsgBase(b);
+    if (area.BaseType >= kBaseHudson) {
+      EXPECT_EQ(testing::CheckHudsonBase(dir + c.dir), std::vector<std::string>{});
+      // The format's own list names the header record (3) of an echomail message only.
+      EXPECT_EQ(GetFile(dir + c.dir + "echomail.bbs"), c.kind == kKindEcho ? std::string("\3\0", 2) : "");
+    }
+    TWindow* reader = ctx->ReaderWin;  // the area closes again: the run opens only so many
+    TProgram::deskTop->Remove(reader);
+    delete reader;
+  }
 }
 
 TEST_F(ComposedSaveTest, TwoHundredSavesWithTheClockFrozenGiveTwoHundredSerials) {

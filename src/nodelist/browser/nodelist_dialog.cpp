@@ -206,8 +206,10 @@ void NodelistDialog::StartSearch() {
   }
   FocusCurrent();
   TakeFocused();
-  // The list now stands in the order of the find; the buttons say so.
+  // The list now stands in the order of the find; the buttons say so. The list takes
+  // the focus, so arrows move on from the node found and Enter picks it.
   ShowOrder();
+  list_->Select();
 }
 
 void NodelistDialog::ShowOrder() {

@@ -101,7 +101,8 @@ class NodelistDialog : public TDialog {
   void TakeFocused();
   // Finds the current record again in the order `order` and focuses it there.
   void SwitchOrder(uint8_t order);
-  // Searches the search line's text (an address, else a name) and focuses the result.
+  // Searches the search line's text (an address, else a name), focuses the result and
+  // gives the list the focus.
   void StartSearch();
   // Starts a search text with a typed key.
   void TypeIntoSearch(TEvent& event);

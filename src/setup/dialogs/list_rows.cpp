@@ -55,10 +55,4 @@ void ObjectListBox::ListChanged(int focus) {
   DrawView();
 }
 
-AddressBookListBox::AddressBookListBox(const TRect& bounds, TScrollBar* vScrollBar)
-    : ObjectListBox(bounds, vScrollBar, [](const TObject& o, int) {
-        const auto& p = static_cast<const StringPair&>(o);
-        return AddressBookRowText(p.First, p.Second);
-      }) {}
-
 }  // namespace velmora

@@ -47,12 +47,6 @@ class ObjectListBox : public TListBox {
   RowText rowText_;
 };
 
-// Address-book pairs (StringPair: name, address).
-class AddressBookListBox : public ObjectListBox {
- public:
-  AddressBookListBox(const TRect& bounds, TScrollBar* vScrollBar);
-};
-
 // Plain strings: the library's own list box.
 using ChoiceListBox = TListBox;
 

@@ -33,12 +33,15 @@ class Output {
   void SetPaletteColor(int index, uint8_t r, uint8_t g, uint8_t b);
 
  private:
+  // Sends the colours set so far again: Stop gave the terminal its own ones back.
+  void ResendPalette() const;
   CellStyle StyleOf(uint8_t attr) const;
   int PairOf(int fg, int bg) const;
   void InitColours();
   TScreenBuffer shown_;
   int colours_ = 0;  // 16, 8 or 0
   bool paletteChanged_ = false;
+  std::string paletteSet_[16];  // the OSC 4 sequence of each colour set, or empty
   bool initialised_ = false;
 };
 

@@ -47,6 +47,7 @@ bool Output::Start() {
     refresh();
     std::fflush(stdout);
     WriteRaw(kEnterModes);
+    ResendPalette();
     return true;
   }
   EnsureUtf8Locale();
@@ -143,7 +144,13 @@ void Output::SetPaletteColor(int index, uint8_t r, uint8_t g, uint8_t b) {
   std::snprintf(buf, sizeof buf, "\x1b]4;%d;rgb:%02x/%02x/%02x\x1b\\", CgaToAnsi(index), r, g, b);
   std::fflush(stdout);
   WriteRaw(buf);
+  paletteSet_[index] = buf;
   paletteChanged_ = true;
+}
+
+void Output::ResendPalette() const {
+  for (const std::string& osc : paletteSet_)
+    if (!osc.empty()) WriteRaw(osc.c_str());
 }
 
 }  // namespace velmora::terminal

@@ -1,6 +1,8 @@
 // The copies of a saved message.
 #include "writer/save/composed_copies.h"
 
+#include <utility>
+
 #include "reader/copy_msgs.h"
 #include "setup/setup_file.h"
 #include "shell/area_context.h"
@@ -16,16 +18,19 @@ bool SameTag(const std::string& a, const std::string& b) { return UpStr(a) == Up
 // One copy of the saved message; a failure's text goes to `failures`.
 void CopyOnce(AreaContext& ctx, int32_t msgNum, const std::string& tag, const std::string& areaText,
               const std::string& recipient, std::vector<std::string>& failures) {
-  ctx.Base->SeekMsg(msgNum);
-  if (!ctx.Base->MsgFound() || ctx.Base->GetMsgNum() != msgNum) {
-    failures.push_back("the saved message is no longer in the area");
-    return;
-  }
-  const CopyResult r = CopyMoveMsgs(tag, areaText, ctx, true, recipient);
-  if (!r.Ok()) failures.push_back(CopyFailureText(r));
+  std::string failure = CopySavedMsg(ctx, msgNum, tag, areaText, recipient);
+  if (!failure.empty()) failures.push_back(std::move(failure));
 }
 
 }  // namespace
+
+std::string CopySavedMsg(AreaContext& ctx, int32_t msgNum, const std::string& tag, const std::string& areaText,
+                         const std::string& recipient) {
+  ctx.Base->SeekMsg(msgNum);
+  if (!ctx.Base->MsgFound() || ctx.Base->GetMsgNum() != msgNum) return "the saved message is no longer in the area";
+  const CopyResult r = CopyMoveMsgs(tag, areaText, ctx, true, recipient);
+  return r.Ok() ? std::string() : CopyFailureText(r);
+}
 
 std::vector<std::string> MakeComposedCopies(AreaContext& ctx, const CopyRequests& copies, int32_t msgNum) {
   std::vector<std::string> failures;

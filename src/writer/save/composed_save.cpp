@@ -118,14 +118,14 @@ std::string FindAnsweredMsgId(MsgBase& base, uint8_t baseType, int32_t num) {
   if (!base.MsgFound() || base.GetMsgNum() != num) return std::string();
   base.ReadHeader(false);
   base.ReadText();
+  // A Squish message keeps its MSGID in the control information when a tosser stored
+  // it; one that this system stored has it in the text, as every other format.
   std::string line;
-  if (baseType == kBaseTypeSquish) {
-    line = base.GetControlMsgId();
-  } else {
-    while (!base.EndOfText()) {
-      line = base.GetLine(kMsgIdLineMax);
-      if (line == std::string(1, '\0') || IsKludgeNamed(line, "MSGID")) break;
-    }
+  if (baseType == kBaseTypeSquish) line = base.GetControlMsgId();
+  while (line.empty() && !base.EndOfText()) {
+    line = base.GetLine(kMsgIdLineMax);
+    if (line == std::string(1, '\0') || IsKludgeNamed(line, "MSGID")) break;
+    line.clear();
   }
   if (!IsKludgeNamed(line, "MSGID")) return std::string();
   const size_t blank = line.find(' ');

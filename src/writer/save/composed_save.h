@@ -66,6 +66,8 @@ bool IsReplacedKludge(std::string_view line);
 
 // The MSGID text of message `num` from its first blank on (" 2:5020/1 1a2b3c4d"), empty
 // when the message is gone or has none; the base stands on it afterwards when it exists.
+// A Squish message's control information is looked at first, then (as in every other
+// format) its text, where this system's own Squish messages keep their kludges.
 std::string FindAnsweredMsgId(MsgBase& base, uint8_t baseType, int32_t num);
 
 // Links the stored reply `child` into the answers of `parent`: its first reply, or the

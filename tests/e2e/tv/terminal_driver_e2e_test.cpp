@@ -115,9 +115,7 @@ TEST(TerminalDriverE2E, GlyphsKeysWindowCommandsAndTheTerminalAfterQuit) {
   EXPECT_TRUE(pane.WaitFor("\n░░░░╔═[■]")) << pane.Capture();
   // Close it, open another, quit.
   pane.Keys("M-F3");
-  for (int i = 0; i < 20 && pane.Capture().find("Demo") != std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(pane.Capture().find("Demo"), std::string::npos) << pane.Capture();
+  EXPECT_TRUE(pane.WaitGone("Demo")) << pane.Capture();
   pane.Keys("F3");
   EXPECT_TRUE(pane.WaitFor(" Demo ")) << pane.Capture();
   pane.Keys("M-x");

@@ -8,10 +8,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/temp_dir_testutil.h"
 #include "tv/tmux_testutil.h"
@@ -37,6 +39,15 @@ std::string RowWith(const std::string& screen, const std::string& text) {
   for (std::string row; std::getline(in, row);)
     if (row.find(text) != std::string::npos) return row;
   return std::string();
+}
+
+// Waits until the screen row that holds `label` holds `text` as well.
+bool RowShows(const TmuxPane& pane, const std::string& label, const std::string& text) {
+  for (int i = 0; i < 450; ++i) {
+    if (RowWith(pane.Capture(), label).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
 }
 
 int Count(const std::string& s, const std::string& what) {
@@ -97,7 +108,7 @@ TEST_F(WidgetProgram, AFileIsChosenByKeyboardAndByMouseAndTheDirectoryStays) {
   pane.Literal(start + "/wave.pal");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitGone("Directories")) << pane.Capture();
-  EXPECT_NE(RowWith(pane.Capture(), "File").find(start + "/wave.pal"), std::string::npos) << pane.Capture();
+  EXPECT_TRUE(RowShows(pane, "File", start + "/wave.pal")) << pane.Capture();
 
   // Mouse: a click on the browse button, then a double click on the first file.
   pane.Raw(ClickReport(kBrowseX, kBrowseY));
@@ -105,7 +116,7 @@ TEST_F(WidgetProgram, AFileIsChosenByKeyboardAndByMouseAndTheDirectoryStays) {
   EXPECT_EQ(ProgramDirectory(), start);
   pane.Raw(ClickReport(kFirstFileX, kFirstFileY) + ClickReport(kFirstFileX, kFirstFileY));
   ASSERT_TRUE(pane.WaitGone("Directories")) << pane.Capture();
-  EXPECT_NE(RowWith(pane.Capture(), "File").find(start + "/sea.pal"), std::string::npos) << pane.Capture();
+  EXPECT_TRUE(RowShows(pane, "File", start + "/sea.pal")) << pane.Capture();
   EXPECT_EQ(ProgramDirectory(), start);
 
   // The dialog of its own: through the Open button, moving up a directory first.
@@ -128,6 +139,7 @@ TEST_F(WidgetProgram, CtrlPPicksACharacterAndEscInsertsNothing) {
   ASSERT_TRUE(pane.WaitFor("Char: Ж Decimal: 134 Hex: 86")) << pane.Capture();
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitGone("Characters")) << pane.Capture();
+  ASSERT_TRUE(RowShows(pane, "Text", "Ж")) << pane.Capture();
   EXPECT_EQ(Count(RowWith(pane.Capture(), "Text"), "Ж"), 1) << pane.Capture();
   // The next picker opens where this one closed; Esc leaves the line as it is.
   pane.Keys("C-p");

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "nodelist/address_book.h"
+#include "platform/temp_dir_testutil.h"
 #include "reader/header_form.h"
 #include "reader/msg_header_view.h"
 #include "reader/reader_window.h"
@@ -14,6 +17,7 @@
 #include "shell/area_open.h"
 #include "shell/area_testutil.h"
 #include "shell/commands.h"
+#include "shell/shell_state.h"
 #include "shell/shell_testutil.h"
 #include "tv/inputline.h"
 #include "tv/keys.h"
@@ -118,6 +122,90 @@ TEST_F(HeaderFormTest, FieldMovesCompletionAndEsc) {
   EXPECT_EQ(panel().options & ofSelectable, 0);
   EXPECT_EQ(reader()->Context.Header.Subject, "Msg 1");
   EXPECT_EQ(panel().HeaderView->info.ToName, "All");
+}
+
+// A nodelist of the run, in name order: Brown Bob 2:463/7, Host Hal 2:463/0, Lee Ann
+// 2:463/5, Zone Zed 2:2/0.
+constexpr const char* kSmallNodelist =
+    "Zone,2,Eur,B,Zed_Zone,1,300\r\n"
+    "Host,463,H,L,Hal_Host,1,300\r\n"
+    ",5,S,Town,Ann_Lee,1,300\r\n"
+    ",7,S,Town,Bob_Brown,1,300\r\n";
+
+// The browser and the books fill the recipient: keys for the dialog are queued before the
+// form's Enter or command runs it.
+TEST_F(HeaderFormTest, TheNodelistAndTheBooksFillTheRecipient) {
+  testing::PutFile(home / "NODELIST.001", kSmallNodelist);
+  GlobalSetup().Record.NodePath = home.path() + "/";
+  GlobalSetup().Lists.NodeLists->FreeAll();
+  AppendString(*GlobalSetup().Lists.NodeLists, "NODELIST.*");
+  OpenRunNodelist();
+  TCollection& book = AddressBook();
+  book.FreeAll();
+  book.Insert(new StringPair("Velmora Support", "2:5020/9999"));
+  book.Insert(new StringPair("Dan", "2:3/4"));
+  GlobalSetup().Lists.RobotNames->Insert(new RobotName("AreaFix", ""));
+  AreaItem& a = MakeArea("NETMAIL", kKindNetmail, 1);
+  OpenArea(&a);
+  ASSERT_NE(reader(), nullptr);
+  Command(cmNewMsg);
+  ASSERT_TRUE(FormShownOn(panel()));
+  ASSERT_EQ(panel().FromAddrLine->data, "2:463/5");
+  uint32_t& options = GlobalSetup().Record.ViewerOptions;
+  struct Case {
+    const char* what;
+    bool browseOnMiss;
+    std::string toName;
+    std::vector<uint16_t> dialogKeys;  // typed into the browser when it opens
+    std::string wantName, wantAddr;
+    TInputLine* MsgHeaderPanel::*wantFocus;
+  };
+  const Case cases[] = {
+      {"no name: the browser at the own address", true, "", {kbEnter}, "Ann Lee", "2:463/5",
+       &MsgHeaderPanel::SubjectLine},
+      {"an unknown name: the browser at the next name", true, "Zoe Nobody", {kbEnter}, "Zed Zone", "2:2/0",
+       &MsgHeaderPanel::SubjectLine},
+      {"the browser cancelled fills nothing", true, "Zoe Nobody", {kbEsc}, "Zoe Nobody", "",
+       &MsgHeaderPanel::ToAddrLine},
+      {"no browser without the option", false, "Zoe Nobody", {}, "Zoe Nobody", "", &MsgHeaderPanel::ToAddrLine},
+  };
+  for (const Case& c : cases) {
+    options = c.browseOnMiss ? (options | kViewerBrowseOnMiss) : (options & ~kViewerBrowseOnMiss);
+    panel().ToNameLine->data = c.toName;
+    panel().ToAddrLine->data.clear();
+    FocusFormField(panel(), FormField::kToName);
+    for (uint16_t k : c.dialogKeys) home.driver->PushKey(k);
+    Key(kbEnter);
+    EXPECT_EQ(panel().ToNameLine->data, c.wantName) << c.what;
+    EXPECT_EQ(panel().ToAddrLine->data, c.wantAddr) << c.what;
+    EXPECT_EQ(Focused(), panel().*c.wantFocus) << c.what;
+  }
+  options &= ~kViewerBrowseOnMiss;
+
+  // The form's commands: the browser at ToName read as an address, then the two books.
+  panel().ToNameLine->data = "463/7";
+  home.driver->PushKey(kbEnter);
+  Command(cmNodelistBrowse);
+  EXPECT_EQ(panel().ToNameLine->data, "Bob Brown");
+  EXPECT_EQ(panel().ToAddrLine->data, "2:463/7");
+  EXPECT_EQ(Focused(), panel().SubjectLine);
+  home.driver->PushKey(kbDown);
+  home.driver->PushKey(kbEnter);
+  Command(cmAddressBook);
+  EXPECT_EQ(panel().ToNameLine->data, "Dan");
+  EXPECT_EQ(panel().ToAddrLine->data, "2:3/4");
+  EXPECT_EQ(Focused(), panel().SubjectLine);
+  home.driver->PushKey(kbEnter);
+  Command(cmRobotBook);
+  EXPECT_EQ(panel().ToNameLine->data, "AreaFix");
+  EXPECT_EQ(panel().ToAddrLine->data, "");
+  EXPECT_EQ(Focused(), panel().ToAddrLine);  // a robot without an address: it is asked for
+  home.driver->PushKey(kbEsc);
+  Command(cmAddressBook);  // cancelled: the fields stay
+  EXPECT_EQ(panel().ToNameLine->data, "AreaFix");
+  Key(kbEsc);
+  book.FreeAll();
+  CloseRunNodelist();
 }
 
 TEST_F(HeaderFormTest, SubjectEnterChoosesOwnAddressAndEditWritesTheBody) {
