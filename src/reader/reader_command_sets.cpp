@@ -18,10 +18,6 @@ TCommandSet MessageCommands() {
 TCommandSet LaterWorkCommands() {
   TCommandSet set;
   set += cmPrepareCompose;
-  // Commands above 255 cannot be switched off in a command set; the reader leaves those
-  // it does not answer unanswered.
-  for (uint16_t c : {cmRequestFiles})
-    set += c;
   return set;
 }
 

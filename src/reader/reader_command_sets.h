@@ -12,9 +12,8 @@ namespace velmora {
 
 // 171 to 178, 183, 194, 195, 198 and 204.
 TCommandSet MessageCommands();
-// The reader's commands below 256 that nothing answers yet: cmPrepareCompose, export,
-// posting uuencoded, uudecode, requests, the address and robot books. (A command set
-// holds 0 to 255 only.)
+// The reader's commands below 256 that nothing answers yet: cmPrepareCompose. (A command
+// set holds 0 to 255 only.)
 TCommandSet LaterWorkCommands();
 // Enables (without the later work) or disables the message commands.
 void EnableMessageCommands(bool on);

@@ -14,6 +14,7 @@
 #include "reader/header_form.h"
 #include "reader/choose_user.h"
 #include "reader/load_current_msg.h"
+#include "reader/file_requests.h"
 #include "reader/msg_header_view.h"
 #include "reader/msg_list_window.h"
 #include "reader/msg_text_view.h"
@@ -330,6 +331,7 @@ bool ReaderWindow::HandleCommand(TEvent& event) {
       return true;
     case cmTextWindow: OpenTextWindow(*Lines, TextView->delta.y); break;
     case cmChooseUser: ChooseUser(Context); break;
+    case cmRequestFiles: RequestMentionedFiles(Context); break;
     case cmGetTitle:
       *static_cast<std::string*>(event.message.infoPtr) = LangStr(kTitleLangStr) + " [" + Context.Area->Tag + "]";
       break;

@@ -30,6 +30,7 @@
 #include "tv/msgbox.h"
 #include "tv/statictext.h"
 #include "tv/window.h"
+#include "writer/areafix/areafix_request.h"
 #include "writer/window/editor_window.h"
 
 namespace velmora {
@@ -43,7 +44,7 @@ constexpr uint8_t lngSavePaletteTitle = 71;
 constexpr int32_t kHoldMs = 1000;
 
 void ShowFileError(const std::string& file) {
-  MessageBox(GetLangStr(lngCantOpen) + "\n" + file, mfError | mfOKButton);
+  MessageBox(GetLangStr(lngCantOpen) + "\r" + file, mfError | mfOKButton);
 }
 }  // namespace
 
@@ -112,6 +113,7 @@ bool MainApplication::HandleAppCommand(uint16_t command, TEvent& event) {
     case cmScreenSaverSetup: RunScreenSaverDialog(); return true;
     case cmSoundSetup: RunSoundSetup(); return true;
     case cmFlagFileSetup: RunFlagFileSetup(); return true;
+    case cmAreafixRequest: WriteAreafixRequest(); return true;
     default: return HandleListSetupCommand(*this, command);
   }
 }

@@ -42,4 +42,12 @@ inline std::vector<std::string> Names(const std::string& dir) {
   return out;
 }
 
+// The *.msg files in `dir`, sorted.
+inline std::vector<std::string> MsgFileNames(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const std::string& name : Names(dir))
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".msg") == 0) out.push_back(name);
+  return out;
+}
+
 }  // namespace velmora::testing

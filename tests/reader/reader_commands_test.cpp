@@ -262,9 +262,8 @@ TEST_F(ReaderCommands, CommandsOfLaterWorkStayOffAndTheReadersOwnAreOn) {
   OpenArea(&a);
   ASSERT_NE(reader(), nullptr);
   message(TProgram::deskTop, evBroadcast, cmReceivedFocus, reader());
-  for (uint16_t c : {cmRequestFiles})
-    EXPECT_FALSE(TView::CommandEnabled(c)) << c;
-  for (uint16_t c : {cmPostUue, cmExportText, cmUudecode, cmUudecodeFromHere, cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
+  EXPECT_FALSE(TView::CommandEnabled(cmPrepareCompose));
+  for (uint16_t c : {cmPostUue, cmRequestFiles, cmExportText, cmUudecode, cmUudecodeFromHere, cmToggleKludges, cmTextWindow, cmChooseUser, cmRecountAreas, cmTwitName, cmMsgList,
                      cmThreadTree, cmStartSearch, cmRepeatSearch, cmGotoMsg, cmSubjectOrder, cmReply, cmNewMsg,
                      cmCopyMove, cmAddressBook, cmRobotBook})
     EXPECT_TRUE(TView::CommandEnabled(c)) << c;

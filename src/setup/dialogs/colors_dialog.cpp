@@ -129,7 +129,7 @@ bool ImportPaletteFile(const std::string& name, SetupData& setup) {
   if (size < static_cast<int64_t>(kDnPaletteFileSize) || ReadFileBlock(name, bytes.data(), bytes.size()) != 0 ||
       !ImportDnPalette(bytes, palette)) {
     // Over the colours dialog, which runs above the desktop.
-    MessageBox(GetLangStr(lngCantReadFile) + "\n" + name, mfError | mfOKButton | mfInsertInApp);
+    MessageBox(GetLangStr(lngCantReadFile) + "\r" + name, mfError | mfOKButton | mfInsertInApp);
     return false;
   }
   setup.AppPalette = palette;
