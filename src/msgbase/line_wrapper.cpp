@@ -7,6 +7,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora {
 namespace {
 
@@ -60,10 +64,32 @@ constexpr bool IsPlainByte(uint8_t c) {
 // (`end` when there is none). Eight bytes at a time: a byte of a word equal to one of
 // the stop bytes shows as a zero byte of the word XOR that byte repeated, and the lowest
 // zero byte found by the borrow trick is always a true one.
-size_t FindRunStop(const char* bytes, size_t from, size_t end) {
+// Where SSE2 is there (every x86-64), sixteen bytes at a time first, the last sixteen
+// cut to `end` by a mask; bytes are loaded only below `readable` (the end of the buffer).
+size_t FindRunStop(const char* bytes, size_t from, size_t end, size_t readable) {
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   const auto zero_bytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
   size_t p = from;
+#if defined(__SSE2__)
+  // Candidates: every byte up to CR (NUL, TAB, LF and CR among them) and the soft CR;
+  // each candidate is then looked at alone.
+  const __m128i up_to_cr = _mm_set1_epi8(static_cast<char>(kCr));
+  const __m128i soft_cr = _mm_set1_epi8(static_cast<char>(kSoftCr));
+  for (; p < end && p + 16 <= readable; p += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(w, up_to_cr), w);
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(w, soft_cr))));
+    if (end - p < 16) mask &= (1u << (end - p)) - 1;
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t at = p + static_cast<size_t>(std::countr_zero(mask));
+      if (!IsPlainByte(static_cast<uint8_t>(bytes[at]))) return at;  // never a blank here
+    }
+    if (end - p <= 16) return end;
+  }
+#else
+  (void)readable;
+#endif
   for (; p + 8 <= end; p += 8) {
     uint64_t w;
     std::memcpy(&w, bytes + p, 8);
@@ -94,12 +120,15 @@ void AppendRun(ViewCursor& text, int limit, LineBuilder& line) {
   const size_t start = text.pos;
   const size_t room = static_cast<size_t>(limit) - line.text.size();
   const size_t end = start + std::min(room, text.text.size() - start);
-  const size_t p = FindRunStop(text.text.data(), start, end);
+  const size_t p = FindRunStop(text.text.data(), start, end, text.text.size());
   const std::string_view run = text.text.substr(start, p - start);
-  const size_t last_blank = run.rfind(static_cast<char>(kBlank));
   const size_t old = line.text.size();
   line.text.append(run);
   text.pos = p;
+  // A line that ends right after the run (at a CR or the end of the text) is never cut,
+  // so its wrap point is not looked for.
+  if (p == text.text.size() || text.text[p] == static_cast<char>(kCr)) return;
+  const size_t last_blank = run.rfind(static_cast<char>(kBlank));
   if (last_blank != std::string_view::npos) {
     line.wrap_len = old + last_blank + 1;
     line.wrap_resume = start + last_blank + 1;
@@ -194,6 +223,28 @@ WrapResult WrapOn(Cursor& text, int max_len, const WrapPolicy& policy, int tab_s
   return result;
 }
 
+// The common line of a text in memory taken at once, as WrapOn would take it: a first
+// byte that is plain, then plain bytes and blanks up to a CR (or the end of the text)
+// within the line's limit. False, nothing moved, for any other line.
+bool TakeWholeLine(ViewCursor& text, int max_len, const WrapPolicy& policy,
+                   LineWrapState& state, WrapResult& result) {
+  const size_t start = text.pos, size = text.text.size();
+  if (start >= size) return false;
+  const uint8_t first = static_cast<uint8_t>(text.text[start]);
+  if (!IsPlainByte(first)) return false;
+  int limit = first == kKludgeMark && !state.show_kludges ? kKludgeMaxLen : max_len;
+  limit = std::max(std::min({limit, policy.max_len_cap, kLineLimit}), 1);
+  const size_t end = start + std::min(static_cast<size_t>(limit), size - start);
+  const size_t stop = FindRunStop(text.text.data(), start + 1, end, size);
+  const bool at_cr = stop < size && text.text[stop] == static_cast<char>(kCr);
+  if (!at_cr && stop != size) return false;  // another special byte, or the line is cut
+  result.line.assign(text.text.substr(start, stop - start));
+  result.took_any = true;
+  state.wrapped = !at_cr;
+  text.pos = at_cr ? stop + 1 : stop;
+  return true;
+}
+
 }  // namespace
 
 WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int tab_size,
@@ -211,7 +262,12 @@ WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int
 WrapResult WrapLine(std::string_view text, size_t& pos, int max_len, const WrapPolicy& policy,
                     int tab_size, LineWrapState& state) {
   ViewCursor cursor{text, std::min(pos, text.size())};
-  WrapResult r = WrapOn(cursor, max_len, policy, tab_size, state);
+  WrapResult r;
+  if (TakeWholeLine(cursor, max_len, policy, state, r)) {
+    pos = cursor.pos;
+    return r;
+  }
+  r = WrapOn(cursor, max_len, policy, tab_size, state);
   pos = cursor.pos;
   return r;
 }

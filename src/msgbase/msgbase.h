@@ -28,6 +28,7 @@
 namespace velmora {
 
 class LongCollection;
+struct MsgTextSettings;
 
 // The kind of area a message is saved into. Ordered differently from the area list's
 // own kind; the composing code translates.
@@ -308,6 +309,7 @@ class MsgBase {
   // before the last blank when it holds one); an empty MsgCharset becomes XlatImport;
   // the line is recoded from MsgCharset to XlatLocalSet.
   void TranslateLine(std::string& line);
+  void TranslateLine(std::string& line, const MsgTextSettings& settings);
 
   // Shared fields, in the order every format carries them.
   bool LastLineWrapped = false;  // set by GetLine: the last line did not end at a CR
@@ -336,6 +338,9 @@ class MsgBase {
   // The same, also reporting what the wrapper saw (for formats whose EndOfText depends
   // on whether a line found any byte).
   WrapResult WrapLineEx(TextCursor& text, int32_t max_len, const WrapPolicy& policy);
+  // The same over a text held whole in memory, from `pos` (moved past what was read).
+  std::string WrapLine(std::string_view text, size_t& pos, int32_t max_len,
+                       const WrapPolicy& policy);
 
   // A header field read from the message: MsgCharset (XlatImport when empty) to the
   // local set. Formats apply it in GetFrom, GetTo and GetSubj.

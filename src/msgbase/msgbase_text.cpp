@@ -24,8 +24,14 @@ std::string CharsetOfChrs(std::string_view line) {
 }  // namespace
 
 void MsgBase::TranslateLine(std::string& line) {
-  const MsgTextSettings& settings = CurrentMsgTextSettings();
-  if (line.compare(0, kChrsTag.size(), kChrsTag) == 0) MsgCharset = CharsetOfChrs(line);
+  TranslateLine(line, CurrentMsgTextSettings());
+}
+
+// Most lines are no kludge line: their first byte answers.
+void MsgBase::TranslateLine(std::string& line, const MsgTextSettings& settings) {
+  if (!line.empty() && line[0] == kChrsTag[0] && line.starts_with(kChrsTag)) {
+    MsgCharset = CharsetOfChrs(line);
+  }
   if (MsgCharset.empty()) MsgCharset = settings.XlatImport;
   SharedXlat().XlatInPlace(line, MsgCharset, settings.XlatLocalSet);
 }
@@ -57,6 +63,16 @@ WrapResult MsgBase::WrapLineEx(TextCursor& text, int32_t max_len, const WrapPoli
 
 std::string MsgBase::WrapLine(TextCursor& text, int32_t max_len, const WrapPolicy& policy) {
   return WrapLineEx(text, max_len, policy).line;
+}
+
+std::string MsgBase::WrapLine(std::string_view text, size_t& pos, int32_t max_len,
+                              const WrapPolicy& policy) {
+  const MsgTextSettings& settings = CurrentMsgTextSettings();
+  LineWrapState state{.wrapped = LastLineWrapped, .show_kludges = ShowKludges};
+  WrapResult result = velmora::WrapLine(text, pos, max_len, policy, settings.TabSize, state);
+  LastLineWrapped = state.wrapped;
+  TranslateLine(result.line, settings);
+  return std::move(result.line);
 }
 
 }  // namespace velmora

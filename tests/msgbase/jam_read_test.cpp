@@ -101,10 +101,40 @@ TEST(JamRead, SubfieldsBecomeHeaderFieldsAndKludgeLinesBeforeTheText) {
   EXPECT_EQ(b.GetReplyTo(), 5);
   EXPECT_TRUE(b.IsRead());  // TimesRead 4 counts as read
   b.GetOrig(orig);
-  EXPECT_EQ(orig, (FidoAddr{2, 5020, 1, 3}));  // no address subfield: kept
+  EXPECT_EQ(orig, FidoAddr{});  // no address subfield: none, not the one of message 5
   // The last character of a text without a final CR is returned too.
   EXPECT_EQ(AllLines(b, 79), std::vector<std::string>{"No CR at the end"});
   EXPECT_TRUE(b.LineWrapped());
+}
+
+// A message without address subfields shows no address, whatever was read before it:
+// in order, first of all, after a jump back and after a message with both addresses.
+TEST(JamRead, MessageWithoutAddressSubfieldsShowsNoAddressOfAnother) {
+  TempDir dir;
+  std::vector<HandJamMsg> msgs(3);
+  msgs[0].subfields = {{0, "2:5020/1"}, {1, "2:463/68.4"}, {4, "2:5020/1.3 1a2b3c4d"}};
+  msgs[1].subfields = {{2, "Olga"}, {6, "No addresses"}};
+  msgs[2].subfields = {{1, "1:2/3"}};
+  const std::string base = dir / "addresses";
+  testing::WriteHandJamBase(base, 1, msgs, 3);
+  JamBase b;
+  b.SetPath(base);
+  ASSERT_EQ(b.Open(), 0);
+  const auto addresses = [&b](int32_t num) {
+    b.SeekMsg(num);
+    b.ReadHeader(true);
+    FidoAddr orig, dest;
+    b.GetOrig(orig);
+    b.GetDest(dest);
+    return std::pair{orig, dest};
+  };
+  const std::pair first{FidoAddr{2, 5020, 1, 3}, FidoAddr{2, 463, 68, 4}};
+  const std::pair none{FidoAddr{}, FidoAddr{}};
+  const std::pair third{FidoAddr{}, FidoAddr{1, 2, 3, 0}};
+  for (const int32_t num : {2, 1, 2, 3, 1, 3, 2}) {
+    SCOPED_TRACE(num);
+    EXPECT_EQ(addresses(num), num == 1 ? first : num == 2 ? none : third);
+  }
 }
 
 TEST(JamRead, LinesWrapAtBlanksAndCutWithoutThem) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -191,9 +192,12 @@ void GeneratedMsgDir(const TempDir& dir) {
   }
 }
 
-// Recorded from the reader before it was made faster.
-constexpr const char* kRealAreaDigest = "559dd74d21cecdfb/824201";
-constexpr const char* kGeneratedJamDigest = "f4a2b33fb625b496/547033";
+// Recorded from the reader before it was made faster. The two JAM digests were recorded
+// again when a header without address subfields stopped showing the addresses of the
+// message read before it (the only change: with that carry-over put back, the faster
+// reader gave the digests of the first recording, 559dd74d21cecdfb and f4a2b33fb625b496).
+constexpr const char* kRealAreaDigest = "2f76242f00724c33/824201";
+constexpr const char* kGeneratedJamDigest = "cfd685329eb2454c/547033";
 constexpr const char* kGeneratedMsgDirDigest = "fb22d93509d83026/205316";
 
 TEST(ReadEquivalence, RealJamAreaReadsAsRecorded) {
@@ -219,6 +223,104 @@ TEST(ReadEquivalence, GeneratedMsgDirBaseReadsAsRecorded) {
   b.SetPath(dir.path());
   ASSERT_EQ(b.Open(), 0);
   EXPECT_EQ(Walk(b), kGeneratedMsgDirDigest);
+}
+
+// What JamBase decodes only when asked for (the addresses and the kludge lines), decoded
+// here eagerly from the stored bytes by a plain walk written from the JAM layout: the
+// origin from subfields 0 and 4 (MSGID) and the destination from 1, each in the order
+// they stand, up to the first blank of at most 128 bytes; no address subfield, no
+// address. A kludge line per MSGID, REPLY, PID, Via, FTS kludge, SEEN-BY, PATH and FLAGS
+// subfield, its value cut to 240 bytes, the whole cut to 2001.
+struct EagerJamHeader {
+  FidoAddr orig, dest;
+  std::string kludges;
+};
+
+EagerJamHeader DecodeEagerly(const std::vector<uint8_t>& jhr, uint32_t offset) {
+  EagerJamHeader e;
+  const auto bytes = std::span(jhr).subspan(
+      offset, std::min<size_t>(jhr.size() - offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes));
+  JamMsgHeader h;
+  std::vector<JamSubfield> subfields;
+  if (!ParseJamMsgHeader(bytes, &h)) return e;
+  (void)ParseJamSubfields(bytes.subspan(kJamMsgHeaderSize), h.subfield_len, &subfields);
+  const auto take = [](std::string_view text, FidoAddr* a) {
+    text = text.substr(0, 128);
+    FidoAddr parsed;
+    if (StrToAddr(text.substr(0, text.find(' ')), FidoAddr{}, parsed)) *a = parsed;
+  };
+  const std::pair<uint16_t, const char*> kPrefixes[] = {
+      {kJamSfMsgId, "\x01MSGID: "}, {kJamSfReplyId, "\x01REPLY: "}, {kJamSfPid, "\x01PID: "},
+      {kJamSfTrace, "\x01Via "}, {kJamSfFtsKludge, "\x01"}, {kJamSfSeenBy2D, "\x01SEEN-BY: "},
+      {kJamSfPath2D, "\x01PATH: "}, {kJamSfFlags, "\x01" "FLAGS: "}};
+  for (const JamSubfield& sf : subfields) {
+    if (sf.lo_id == kJamSfOAddress || sf.lo_id == kJamSfMsgId) take(sf.data, &e.orig);
+    if (sf.lo_id == kJamSfDAddress) take(sf.data, &e.dest);
+    for (const auto& [id, prefix] : kPrefixes) {
+      if (id != sf.lo_id) continue;
+      e.kludges += prefix + sf.data.substr(0, 240);
+      if (e.kludges.size() > 2001) e.kludges.resize(2001);
+      if (e.kludges.size() < 2001) e.kludges += '\r';
+    }
+  }
+  return e;
+}
+
+// Every message read in three orders (forward, backward, shuffled), the addresses asked
+// for before the text, after it or not at all, equals the eager walk.
+void ExpectLazyEqualsEager(JamBase& b, const std::string& base) {
+  const std::vector<uint8_t> jhr = testing::GetBytes(base + ".jhr");
+  const std::vector<JamIndexRecord> index = ParseJamIndex(testing::GetBytes(base + ".jdx"));
+  JamBaseHeader base_hdr;
+  ASSERT_TRUE(ParseJamBaseHeader(std::span(jhr).first(kJamBaseHeaderSize), &base_hdr));
+  std::vector<int32_t> order;
+  for (b.SeekMsg(0); b.MsgFound(); b.SeekNext()) order.push_back(b.GetMsgNum());
+  ASSERT_FALSE(order.empty());
+  const size_t n = order.size();
+  for (size_t i = n; i-- > 0;) order.push_back(order[i]);
+  std::mt19937 rng(28);
+  for (size_t i = 0; i < n; ++i) order.push_back(order[rng() % n]);
+  int step = 0;
+  for (const int32_t num : order) {
+    SCOPED_TRACE(num);
+    b.SeekMsg(num);
+    ASSERT_TRUE(b.MsgFound());
+    const JamIndexRecord& r = index[static_cast<size_t>(num) - base_hdr.base_msg_num];
+    const EagerJamHeader want = DecodeEagerly(jhr, r.hdr_offset);
+    b.ReadHeader(step % 2 == 0);
+    FidoAddr orig, dest;
+    const int when = step++ % 3;  // 0: before the text, 1: after it, 2: not at all
+    if (when == 0) {
+      b.GetOrig(orig);
+      b.GetDest(dest);
+    }
+    b.ReadText();
+    std::string kludges;
+    if (!want.kludges.empty()) {
+      EXPECT_EQ(b.GetTextPos(), -static_cast<int32_t>(want.kludges.size()));
+      for (size_t k = 0; k < want.kludges.size(); ++k) kludges += b.GetChar();
+    }
+    EXPECT_EQ(kludges, want.kludges);
+    if (when == 2) continue;
+    if (when == 1) {
+      b.GetOrig(orig);
+      b.GetDest(dest);
+    }
+    EXPECT_EQ(orig, want.orig);
+    EXPECT_EQ(dest, want.dest);
+  }
+}
+
+TEST(ReadEquivalence, JamAddressesAndKludgeLinesDecodedWhenAskedEqualAnEagerWalk) {
+  TempDir dir;
+  for (const std::string& base :
+       {testing::CopyRealJamArea(dir.path()), GeneratedJamBase(dir)}) {
+    SCOPED_TRACE(base);
+    JamBase b;
+    b.SetPath(base);
+    ASSERT_EQ(b.Open(), 0);
+    ExpectLazyEqualsEager(b, base);
+  }
 }
 
 }  // namespace

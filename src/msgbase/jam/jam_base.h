@@ -47,8 +47,14 @@ class JamBase : public MsgBase {
   bool Unlock() override;
 
   // Composing.
-  void SetDest(const FidoAddr& a) override { dest_ = a; }
-  void SetOrig(const FidoAddr& a) override { orig_ = a; }
+  void SetDest(const FidoAddr& a) override {
+    DecodeHeldAddresses();
+    dest_ = a;
+  }
+  void SetOrig(const FidoAddr& a) override {
+    DecodeHeldAddresses();
+    orig_ = a;
+  }
   void SetFrom(const std::string& name) override;
   void SetTo(const std::string& name) override;
   void SetSubj(const std::string& subj) override;
@@ -109,8 +115,14 @@ class JamBase : public MsgBase {
   bool IsToAnyOf(std::span<const uint32_t> hashes) override;
   uint32_t NameHash(const std::string& name) override;
   int32_t GetMsgNum() override { return cur_num_; }
-  void GetOrig(FidoAddr& a) override { a = orig_; }
-  void GetDest(FidoAddr& a) override { a = dest_; }
+  void GetOrig(FidoAddr& a) override {
+    DecodeHeldAddresses();
+    a = orig_;
+  }
+  void GetDest(FidoAddr& a) override {
+    DecodeHeldAddresses();
+    a = dest_;
+  }
   bool IsLocal() override { return Attr(kJamAttrLocal); }
   bool IsCrash() override { return Attr(kJamAttrCrash); }
   bool IsKillSent() override { return Attr(kJamAttrKillSent); }
@@ -204,6 +216,27 @@ class JamBase : public MsgBase {
   void DecodeStoredSubfields(uint32_t offset);
   void DecodeSubfield(const JamSubfieldView& s);
   void AddKludgeText(std::string_view prefix, std::string_view value);
+  // The subfields of the header read that are decoded only when asked for, copied out
+  // of the read-ahead block in their order: the addresses (GetOrig, GetDest, the
+  // setters) and the kludge lines (the text). A walk over headers rarely asks for them.
+  struct HeldSubfield {
+    uint16_t lo_id;
+    uint32_t at;   // in held_bytes_
+    uint32_t len;
+  };
+  void HoldSubfield(const JamSubfieldView& s);
+  void ForgetHeldSubfields();
+  std::string_view HeldData(const HeldSubfield& h) const {
+    return std::string_view(held_bytes_).substr(h.at, h.len);
+  }
+  void DecodeHeldAddresses() {
+    if (addresses_pending_) DecodeAddressesNow();
+  }
+  void DecodeAddressesNow();
+  void BuildKludgeText() {
+    if (kludges_pending_) BuildKludgeTextNow();
+  }
+  void BuildKludgeTextNow();
 
   // Composing.
   void AddComposedSubfield(uint16_t lo_id, const std::string& data);
@@ -233,7 +266,7 @@ class JamBase : public MsgBase {
   JamBaseHeader base_hdr_;
   int lock_count_ = 0;
   uint32_t seen_mod_counter_ = 0;  // ModCounter when we last read or wrote the index
-  std::vector<JamIndexRecord> index_;
+  JamIndexRecords index_;
   uint64_t index_bytes_ = 0;
   uint32_t live_records_ = 0;  // index records that point to a header
   // Messages whose header is not marked deleted either (CountLiveMessages), while valid.
@@ -271,6 +304,11 @@ class JamBase : public MsgBase {
   AreaKind kind_ = AreaKind::kLocal;
   int32_t cur_num_ = 0;
   int last_error_ = 0;
+
+  std::vector<HeldSubfield> held_sf_;
+  std::string held_bytes_;
+  bool addresses_pending_ = false;  // orig_ and dest_ wait for DecodeAddressesNow
+  bool kludges_pending_ = false;    // kludge_text_ waits for BuildKludgeTextNow
 
   // Reading the text: kludge lines first (negative positions), then .jdt.
   std::string kludge_text_;

@@ -188,7 +188,7 @@ int JamFiles::ReadIndexFrom(uint64_t byte_offset, std::vector<uint8_t>* out) con
   return ReadAt(jdx_, byte_offset, static_cast<size_t>(size - byte_offset), out);
 }
 
-int JamFiles::ReadIndexRecords(uint64_t byte_offset, std::vector<JamIndexRecord>* out) const {
+int JamFiles::ReadIndexRecords(uint64_t byte_offset, JamIndexRecords* out) const {
   // A record in memory is the record on disk: two little-endian 32-bit words.
   static_assert(sizeof(JamIndexRecord) == kJamIndexRecordSize &&
                 offsetof(JamIndexRecord, user_crc) == kJamIxUserCrc &&

@@ -24,8 +24,12 @@
 
 #include "core/fileio.h"
 #include "msgbase/jam/jam_format.h"
+#include "platform/large_alloc.h"
 
 namespace velmora {
+
+// The index held in memory: 8 bytes a message, in blocks offered for huge pages.
+using JamIndexRecords = std::vector<JamIndexRecord, LargeBlockAllocator<JamIndexRecord>>;
 
 class JamFiles {
  public:
@@ -78,7 +82,7 @@ class JamFiles {
   [[nodiscard]] int ReadIndexFrom(uint64_t byte_offset, std::vector<uint8_t>* out) const;
   // Appends the whole index records from `byte_offset` on to `out`, read straight into
   // its memory (a torn record at the end is left out); `out` is as before on failure.
-  [[nodiscard]] int ReadIndexRecords(uint64_t byte_offset, std::vector<JamIndexRecord>* out) const;
+  [[nodiscard]] int ReadIndexRecords(uint64_t byte_offset, JamIndexRecords* out) const;
 
   [[nodiscard]] int ReadBaseHeader(JamBaseHeader* out) const;
   [[nodiscard]] int ReadRawBaseHeader(std::vector<uint8_t>* out) const;

@@ -128,7 +128,7 @@ uint32_t LiveRecords(std::span<const JamIndexRecord> records) {
 }  // namespace
 
 int JamBase::LoadIndex() {
-  std::vector<JamIndexRecord> fresh;
+  JamIndexRecords fresh;
   if (int rc = files_.ReadIndexRecords(0, &fresh)) return rc;
   live_count_valid_ = false;
   index_.swap(fresh);

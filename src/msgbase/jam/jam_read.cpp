@@ -102,12 +102,13 @@ void JamBase::AddKludgeText(std::string_view prefix, std::string_view value) {
   if (kludge_text_.size() < kKludgeTextSize) kludge_text_ += '\r';
 }
 
-// One subfield of the header read, straight from its bytes.
+// One subfield of the header read, straight from its bytes: the names and the subject
+// now, the addresses and kludge lines held for when they are asked for.
 void JamBase::DecodeSubfield(const JamSubfieldView& s) {
   const auto cut = [&s](size_t n) { return s.data.substr(0, n); };
   switch (s.lo_id) {
-    case kJamSfOAddress: TakeAddress(s.data, &orig_); break;
-    case kJamSfDAddress: TakeAddress(s.data, &dest_); break;
+    case kJamSfOAddress:
+    case kJamSfDAddress: HoldSubfield(s); break;
     case kJamSfSenderName: from_.assign(cut(kJamNameWidth)); break;
     case kJamSfReceiverName: to_.assign(cut(kJamNameWidth)); break;
     case kJamSfSubject: subject_.assign(cut(kJamSubjectWidth)); break;
@@ -117,10 +118,46 @@ void JamBase::DecodeSubfield(const JamSubfieldView& s) {
     case kJamSfEnclosedFreq:
       if (IsFileRequest()) subject_.assign(cut(kJamSubjectWidth));
       break;
-    default: break;
+    default:
+      if (KludgePrefix(s.lo_id)) HoldSubfield(s);
+      break;
   }
-  if (s.lo_id == kJamSfMsgId) TakeAddress(s.data, &orig_);
-  if (const char* prefix = KludgePrefix(s.lo_id)) AddKludgeText(prefix, cut(kKludgeValueWidth));
+}
+
+// Both readers of a held subfield take at most its first kKludgeValueWidth bytes (an
+// address text only its first kAddressTextWidth).
+void JamBase::HoldSubfield(const JamSubfieldView& s) {
+  const std::string_view data = s.data.substr(0, kKludgeValueWidth);
+  held_sf_.push_back(HeldSubfield{s.lo_id, static_cast<uint32_t>(held_bytes_.size()),
+                                  static_cast<uint32_t>(data.size())});
+  held_bytes_.append(data);
+  if (s.lo_id == kJamSfOAddress || s.lo_id == kJamSfDAddress || s.lo_id == kJamSfMsgId) {
+    addresses_pending_ = true;
+  }
+  if (KludgePrefix(s.lo_id)) kludges_pending_ = true;
+}
+
+void JamBase::ForgetHeldSubfields() {
+  held_sf_.clear();
+  held_bytes_.clear();
+  addresses_pending_ = kludges_pending_ = false;
+}
+
+// The addresses in the order the subfields stand: a MSGID after the origin address
+// subfield wins, as one before it loses.
+void JamBase::DecodeAddressesNow() {
+  addresses_pending_ = false;
+  for (const HeldSubfield& h : held_sf_) {
+    if (h.lo_id == kJamSfOAddress || h.lo_id == kJamSfMsgId) TakeAddress(HeldData(h), &orig_);
+    if (h.lo_id == kJamSfDAddress) TakeAddress(HeldData(h), &dest_);
+  }
+}
+
+void JamBase::BuildKludgeTextNow() {
+  kludges_pending_ = false;
+  for (const HeldSubfield& h : held_sf_) {
+    if (const char* prefix = KludgePrefix(h.lo_id)) AddKludgeText(prefix, HeldData(h));
+  }
 }
 
 void JamBase::DecodeStoredSubfields(uint32_t offset) {
@@ -143,6 +180,11 @@ void JamBase::ReadHeader(bool) {
   to_.clear();
   subject_.clear();
   kludge_text_.clear();
+  // A header without address subfields has no addresses: never the ones of the
+  // message read before (a reply or a copy would go to them).
+  orig_ = FidoAddr{};
+  dest_ = FidoAddr{};
+  ForgetHeldSubfields();
   // Reading the message held again shows what others changed in it since.
   if (hdr_offset_ != kJamDeletedOffset && hdr_num_ == cur_num_) InvalidateProbe();
   ForgetStoredHeader();
@@ -174,6 +216,7 @@ void JamBase::FormatReadDates() {
 }
 
 void JamBase::ReadText() {
+  BuildKludgeText();
   LastLineWrapped = false;
   text_end_ = int64_t{hdr_.txt_offset} + hdr_.txt_len - 1;
   text_pos_ = kludge_text_.empty() ? int64_t{hdr_.txt_offset}
@@ -226,6 +269,7 @@ int JamBase::FillWindow(int64_t pos) {
 
 char JamBase::GetChar() {
   if (text_pos_ < 0) {
+    BuildKludgeText();
     const int64_t i = static_cast<int64_t>(kludge_text_.size()) + text_pos_;
     const char c = (i >= 0 && i < static_cast<int64_t>(kludge_text_.size()))
                        ? kludge_text_[static_cast<size_t>(i)] : '\xFF';
@@ -270,15 +314,14 @@ class JamTextCursor : public TextCursor {
 }  // namespace
 
 std::string JamBase::GetLine(int32_t max_len) {
+  BuildKludgeText();
   size_t at = 0;
   if (!text_whole_ || !TextIndex(&at)) {
     JamTextCursor cursor(*this, text_pos_);
     return WrapLine(cursor, max_len, kJamWrapPolicy);
   }
-  BufferTextCursor cursor(text_buf_);
-  cursor.SeekTo(at);
-  std::string line = WrapLine(cursor, max_len, kJamWrapPolicy);
-  text_pos_ = TextPosOf(cursor.pos());
+  std::string line = WrapLine(text_buf_, at, max_len, kJamWrapPolicy);
+  text_pos_ = TextPosOf(at);
   return line;
 }
 
@@ -337,11 +380,11 @@ int32_t JamBase::CountUnread(int32_t last_read, LongCollection* personal) {
   SeekMsg(last_read);
   if (!MsgFound()) return 0;
   int32_t n = GetMsgNum() != last_read ? 1 : 0;  // landed after last_read: that one counts
-  const int32_t high = HighInMemory();
-  for (int32_t num = cur_num_ + 1; num <= high; ++num) {
-    if (!IsDeletedAt(num)) ++n;
-  }
-  cur_num_ = high;
+  // With the index trusted a message is deleted exactly when its record says so.
+  const auto after = std::span(index_).subspan(IndexPos(cur_num_) + 1);
+  n += static_cast<int32_t>(
+      std::count_if(after.begin(), after.end(), [](const auto& r) { return !r.deleted(); }));
+  cur_num_ = HighInMemory();
   for (SeekNext(); MsgFound(); SeekNext()) ++n;
   return n;
 }

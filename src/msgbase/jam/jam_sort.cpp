@@ -134,7 +134,7 @@ int JamBase::InstallSorted(const std::vector<JamIndexRecord>& records,
     return rc;
   }
   (void)files_.RemoveJournal();  // the sort is complete without it
-  index_ = records;
+  index_.assign(records.begin(), records.end());
   index_bytes_ = index_.size() * kJamIndexRecordSize;
   live_records_ = static_cast<uint32_t>(index_.size());
   live_count_ = live_records_;

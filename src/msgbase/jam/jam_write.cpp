@@ -93,6 +93,7 @@ void JamBase::NewMsg() {
   composed_text_.clear();
   composed_ends_cr_ = false;
   kludge_text_.clear();
+  ForgetHeldSubfields();
   from_.clear();
   to_.clear();
   subject_.clear();
