@@ -24,6 +24,7 @@
 #include "tv/msgbox.h"
 #include "tv/program.h"
 #include "tv/window.h"
+#include "writer/outbound/robot_netmail.h"
 #include "writer/outbound/tosser_signals.h"
 
 namespace velmora {
@@ -100,10 +101,7 @@ struct CopyRun {
 // The stored copy's counters and signals.
 void CountStoredCopy(AreaItem& area, int32_t number, CopyResult& r) {
   ++r.Stored;
-  if (area.Total != kNotCounted) {
-    ++area.Total;
-    ++area.UnreadCount;
-  }
+  CountStoredMsg(area);
   if (!SignalStoredMessage(area, static_cast<uint32_t>(number), StoredAs::kNew).Ok()) ++r.SignalErrors;
 }
 

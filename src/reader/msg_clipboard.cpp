@@ -17,6 +17,7 @@
 #include "tv/msgbox.h"
 #include "tv/program.h"
 #include "writer/outbound/msgid_serial.h"
+#include "writer/outbound/robot_netmail.h"
 #include "writer/outbound/tosser_signals.h"
 
 namespace velmora {
@@ -177,10 +178,7 @@ PasteResult StorePastedMsgs(AreaContext& ctx, const std::vector<PastedMsg>& msgs
       break;
     }
     ++r.stored;
-    if (area.Total != kNotCounted) {
-      if (area.Total != 0) ++area.UnreadCount;
-      ++area.Total;
-    }
+    CountStoredMsgInShownArea(area);
   }
   return r;
 }

@@ -27,6 +27,7 @@
 #include "tv/program.h"
 #include "writer/compose/own_address.h"
 #include "writer/outbound/msgid_serial.h"
+#include "writer/outbound/robot_netmail.h"
 #include "writer/outbound/tosser_signals.h"
 #include "writer/save/composed_copies.h"
 #include "writer/uuencode_file.h"
@@ -108,12 +109,7 @@ void AfterSavedPart(AreaContext& ctx, int32_t number, PostReport& r) {
   AreaItem& area = *ctx.Area;
   ++r.Stored;
   if (!SignalStoredMessage(area, static_cast<uint32_t>(number), StoredAs::kNew).Ok()) ++r.SignalErrors;
-  // UnreadCount counts the messages after the shown one: the first message of an empty
-  // area becomes the shown one.
-  if (area.Total != kNotCounted) {
-    if (area.Total != 0) ++area.UnreadCount;
-    ++area.Total;
-  }
+  CountStoredMsgInShownArea(area);
   const SetupRecord& setup = GlobalSetup().Record;
   const std::string& cc = setup.CarbonCopy;
   if ((setup.CarbonCopyFlags & kCarbonCopyPostedFiles) == 0 || cc.empty() || UpStr(cc) == UpStr(area.Tag)) return;

@@ -38,4 +38,10 @@ void CountStoredMsg(AreaItem& area) {
   ++area.UnreadCount;
 }
 
+void CountStoredMsgInShownArea(AreaItem& area) {
+  if (area.Total == kNotCounted) return;
+  if (area.Total != 0) ++area.UnreadCount;
+  ++area.Total;
+}
+
 }  // namespace velmora

@@ -38,5 +38,8 @@ struct RobotNetmail {
 // One new message stored in `area`: total and unread grow by 1, unless the area is not
 // counted yet (total 65535), which the next count takes care of.
 void CountStoredMsg(AreaItem& area);
+// The same for a message stored in the area being read: unread counts the messages
+// after the shown one, and the first message of an empty area becomes the shown one.
+void CountStoredMsgInShownArea(AreaItem& area);
 
 }  // namespace velmora
