@@ -133,7 +133,7 @@ TEST(ClipboardE2E, CtrlRSortsTheNetmailDirectoryAndShowsTheFirstMessage) {
   ASSERT_TRUE(pane.WaitFor(ofTotal)) << pane.Capture();
   pane.Keys("C-r");
   ASSERT_TRUE(pane.WaitFor("Msg  :  1" + ofTotal)) << pane.Capture();
-  EXPECT_NE(pane.Capture().find(firstDate.substr(0, 9)), std::string::npos) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor(firstDate.substr(0, 9))) << pane.Capture();
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone(ofTotal)) << pane.Capture();
   pane.Keys("M-x");

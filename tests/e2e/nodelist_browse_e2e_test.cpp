@@ -91,6 +91,18 @@ std::string FieldAfter(const std::string& screen, const std::string& label) {
   return screen.substr(from, screen.find("  ", from) - from);
 }
 
+// The screen once the To row shows `name`, or the last one seen when the time is up:
+// the form redraws its fields a moment after the pick's dialog has gone.
+std::string FormShowingTo(const TmuxPane& pane, const std::string& name) {
+  const auto end = std::chrono::steady_clock::now() + TmuxPane::kWaitLimit;
+  std::string screen = pane.Capture();
+  while (FieldAfter(screen, "To   :") != name && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    screen = pane.Capture();
+  }
+  return screen;
+}
+
 // The second field of that row: the address after the name.
 std::string SecondField(const std::string& screen, const std::string& label) {
   const size_t at = screen.find(label);
@@ -201,7 +213,7 @@ TEST(NodelistBrowseE2E, PicksFillTheNetmailFormAndTheBookKeepsTheSenderAcrossARe
   ASSERT_TRUE(pane.WaitFor(kZoneDetails)) << pane.Capture();
   pane.Keys("Enter");  // the list has the focus: OK
   ASSERT_TRUE(pane.WaitGone("By name")) << pane.Capture();
-  std::string form = pane.Capture();
+  std::string form = FormShowingTo(pane, kZoneSysop);
   EXPECT_EQ(FieldAfter(form, "To   :"), kZoneSysop) << form;
   EXPECT_EQ(SecondField(form, "To   :"), "2:2/0") << form;
   pane.Keys("Escape");
@@ -223,7 +235,7 @@ TEST(NodelistBrowseE2E, PicksFillTheNetmailFormAndTheBookKeepsTheSenderAcrossARe
   pane.Keys("Down");  // the built-in entry stays first; the sender follows it
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitGone("Address Book")) << pane.Capture();
-  form = pane.Capture();
+  form = FormShowingTo(pane, sender);
   EXPECT_EQ(FieldAfter(form, "To   :"), sender) << form;
   EXPECT_EQ(SecondField(form, "To   :"), senderAddr) << form;
   pane.Keys("Escape");
