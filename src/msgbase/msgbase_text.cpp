@@ -21,19 +21,24 @@ std::string CharsetOfChrs(std::string_view line) {
   return value;
 }
 
-}  // namespace
-
-void MsgBase::TranslateLine(std::string& line) {
-  TranslateLine(line, CurrentMsgTextSettings());
+// A kludge line: when it is a CHRS line, the message's set is its value.
+void TakeChrsLine(std::string_view line, std::string& charset) {
+  if (line.starts_with(kChrsTag)) charset = CharsetOfChrs(line);
 }
 
-// Most lines are no kludge line: their first byte answers.
+}  // namespace
+
+void MsgBase::TranslateLine(std::string& line) { TranslateLine(line, text_settings_); }
+
+// Most lines are no kludge line: their first byte answers. Where no table applies (the
+// local set not configured, or the message already in it) the line is left as it is
+// without asking the tables.
 void MsgBase::TranslateLine(std::string& line, const MsgTextSettings& settings) {
-  if (!line.empty() && line[0] == kChrsTag[0] && line.starts_with(kChrsTag)) {
-    MsgCharset = CharsetOfChrs(line);
-  }
-  if (MsgCharset.empty()) MsgCharset = settings.XlatImport;
-  SharedXlat().XlatInPlace(line, MsgCharset, settings.XlatLocalSet);
+  if (!line.empty() && line[0] == kChrsTag[0]) TakeChrsLine(line, MsgCharset);
+  if (MsgCharset.empty() && !settings.XlatImport.empty()) MsgCharset = settings.XlatImport;
+  const std::string& to = settings.XlatLocalSet;
+  if (MsgCharset.empty() || to.empty() || MsgCharset == to) return;
+  SharedXlat().XlatInPlace(line, MsgCharset, to);
 }
 
 std::string MsgBase::ToLocal(std::string_view field) {
@@ -53,26 +58,44 @@ std::string MsgBase::CutField(std::string text, size_t width) {
 }
 
 WrapResult MsgBase::WrapLineEx(TextCursor& text, int32_t max_len, const WrapPolicy& policy) {
-  LineWrapState state{.wrapped = LastLineWrapped, .show_kludges = ShowKludges};
-  WrapResult result =
-      velmora::WrapLine(text, max_len, policy, CurrentMsgTextSettings().TabSize, state);
-  LastLineWrapped = state.wrapped;
-  TranslateLine(result.line);
+  WrapResult result;
+  const WrapFlags seen = WrapLineInto(text, max_len, policy, result.line);
+  result.took_any = seen.took_any;
+  result.hit_end_byte = seen.hit_end_byte;
   return result;
 }
 
 std::string MsgBase::WrapLine(TextCursor& text, int32_t max_len, const WrapPolicy& policy) {
-  return WrapLineEx(text, max_len, policy).line;
+  std::string line;
+  (void)WrapLineInto(text, max_len, policy, line);
+  return line;
 }
 
 std::string MsgBase::WrapLine(std::string_view text, size_t& pos, int32_t max_len,
                               const WrapPolicy& policy) {
-  const MsgTextSettings& settings = CurrentMsgTextSettings();
-  LineWrapState state{.wrapped = LastLineWrapped, .show_kludges = ShowKludges};
-  WrapResult result = velmora::WrapLine(text, pos, max_len, policy, settings.TabSize, state);
-  LastLineWrapped = state.wrapped;
-  TranslateLine(result.line, settings);
-  return std::move(result.line);
+  std::string line;
+  WrapLineInto(text, pos, max_len, policy, line);
+  return line;
 }
+
+WrapFlags MsgBase::WrapLineInto(TextCursor& text, int32_t max_len, const WrapPolicy& policy,
+                                std::string& line) {
+  LineWrapState state{.wrapped = LastLineWrapped, .show_kludges = ShowKludges};
+  const WrapFlags seen =
+      velmora::WrapLineInto(text, max_len, policy, text_settings_.TabSize, state, line);
+  LastLineWrapped = state.wrapped;
+  TranslateLine(line, text_settings_);
+  return seen;
+}
+
+void MsgBase::WrapLineInto(std::string_view text, size_t& pos, int32_t max_len,
+                           const WrapPolicy& policy, std::string& line) {
+  LineWrapState state{.wrapped = LastLineWrapped, .show_kludges = ShowKludges};
+  (void)velmora::WrapLineInto(text, pos, max_len, policy, text_settings_.TabSize, state, line);
+  LastLineWrapped = state.wrapped;
+  TranslateLine(line, text_settings_);
+}
+
+void MsgBase::GetLineInto(std::string& line, int32_t max_len) { line = GetLine(max_len); }
 
 }  // namespace velmora

@@ -96,6 +96,7 @@ class JamBase : public MsgBase {
   char GetChar() override;
   bool EndOfText() override;
   std::string GetLine(int32_t max_len) override;
+  void GetLineInto(std::string& line, int32_t max_len) override;
   std::string GetFrom() override;
   std::string GetTo() override;
   std::string GetSubj() override;

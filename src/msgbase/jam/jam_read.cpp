@@ -33,8 +33,8 @@ void TakeAddress(std::string_view value, FidoAddr* a) {
   if (StrToAddr(text, FidoAddr{}, parsed)) *a = parsed;
 }
 
-// Prefix of the kludge line that a subfield becomes; nullptr when it becomes none.
-const char* KludgePrefix(uint16_t lo_id) {
+// Prefix of the kludge line that a subfield becomes; empty when it becomes none.
+std::string_view KludgePrefix(uint16_t lo_id) {
   switch (lo_id) {
     case kJamSfMsgId: return "\x01MSGID: ";
     case kJamSfReplyId: return "\x01REPLY: ";
@@ -44,7 +44,7 @@ const char* KludgePrefix(uint16_t lo_id) {
     case kJamSfSeenBy2D: return "\x01SEEN-BY: ";
     case kJamSfPath2D: return "\x01PATH: ";
     case kJamSfFlags: return "\x01" "FLAGS: ";
-    default: return nullptr;
+    default: return {};
   }
 }
 
@@ -96,6 +96,10 @@ bool JamBase::IsDeletedAt(int32_t num) {
 
 // The kludge line of a subfield, cut where the kludge text is full.
 void JamBase::AddKludgeText(std::string_view prefix, std::string_view value) {
+  if (kludge_text_.size() + prefix.size() + value.size() < kKludgeTextSize) {
+    kludge_text_.append(prefix).append(value) += '\r';  // the whole line fits
+    return;
+  }
   for (std::string_view part : {prefix, value}) {
     kludge_text_.append(part.substr(0, kKludgeTextSize - std::min(kKludgeTextSize, kludge_text_.size())));
   }
@@ -119,7 +123,7 @@ void JamBase::DecodeSubfield(const JamSubfieldView& s) {
       if (IsFileRequest()) subject_.assign(cut(kJamSubjectWidth));
       break;
     default:
-      if (KludgePrefix(s.lo_id)) HoldSubfield(s);
+      if (!KludgePrefix(s.lo_id).empty()) HoldSubfield(s);
       break;
   }
 }
@@ -134,7 +138,7 @@ void JamBase::HoldSubfield(const JamSubfieldView& s) {
   if (s.lo_id == kJamSfOAddress || s.lo_id == kJamSfDAddress || s.lo_id == kJamSfMsgId) {
     addresses_pending_ = true;
   }
-  if (KludgePrefix(s.lo_id)) kludges_pending_ = true;
+  if (!KludgePrefix(s.lo_id).empty()) kludges_pending_ = true;
 }
 
 void JamBase::ForgetHeldSubfields() {
@@ -156,7 +160,8 @@ void JamBase::DecodeAddressesNow() {
 void JamBase::BuildKludgeTextNow() {
   kludges_pending_ = false;
   for (const HeldSubfield& h : held_sf_) {
-    if (const char* prefix = KludgePrefix(h.lo_id)) AddKludgeText(prefix, HeldData(h));
+    const std::string_view prefix = KludgePrefix(h.lo_id);
+    if (!prefix.empty()) AddKludgeText(prefix, HeldData(h));
   }
 }
 
@@ -314,15 +319,21 @@ class JamTextCursor : public TextCursor {
 }  // namespace
 
 std::string JamBase::GetLine(int32_t max_len) {
+  std::string line;
+  GetLineInto(line, max_len);
+  return line;
+}
+
+void JamBase::GetLineInto(std::string& line, int32_t max_len) {
   BuildKludgeText();
   size_t at = 0;
   if (!text_whole_ || !TextIndex(&at)) {
     JamTextCursor cursor(*this, text_pos_);
-    return WrapLine(cursor, max_len, kJamWrapPolicy);
+    (void)WrapLineInto(cursor, max_len, kJamWrapPolicy, line);
+    return;
   }
-  std::string line = WrapLine(text_buf_, at, max_len, kJamWrapPolicy);
+  WrapLineInto(text_buf_, at, max_len, kJamWrapPolicy, line);
   text_pos_ = TextPosOf(at);
-  return line;
 }
 
 std::string JamBase::GetFrom() { return ToLocal(from_); }
