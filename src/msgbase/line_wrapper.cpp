@@ -108,34 +108,36 @@ size_t FindRunStopPortable(const char* bytes, size_t from, size_t end, size_t re
 }
 
 #if VELMORA_RUN_STOP_AVX2
-// Bit i set: byte i of the 32 at `at` is a candidate (every byte up to CR, NUL, TAB, LF
-// and CR among them, and the soft CR).
-__attribute__((target("avx2"))) inline uint32_t CandidatesAvx2(const char* at) {
+// Bit i set: byte i of the 32 at `at` stops a run (CR, LF, TAB, NUL or the soft CR).
+__attribute__((target("avx2"))) inline uint32_t StopBytesAvx2(const char* at) {
   const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(w, _mm256_set1_epi8(static_cast<char>(kCr))), w);
+  const __m256i cr = _mm256_cmpeq_epi8(w, _mm256_set1_epi8(static_cast<char>(kCr)));
+  const __m256i lf = _mm256_cmpeq_epi8(w, _mm256_set1_epi8(static_cast<char>(kLf)));
+  const __m256i tab = _mm256_cmpeq_epi8(w, _mm256_set1_epi8(static_cast<char>(kTab)));
+  const __m256i nul = _mm256_cmpeq_epi8(w, _mm256_setzero_si256());
   const __m256i soft = _mm256_cmpeq_epi8(w, _mm256_set1_epi8(static_cast<char>(kSoftCr)));
-  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(low, soft)));
+  const __m256i stops =
+      _mm256_or_si256(_mm256_or_si256(cr, lf), _mm256_or_si256(_mm256_or_si256(tab, nul), soft));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(stops));
 }
 
 // The same thirty-two bytes at a time where the processor has AVX2 (most lines end
-// within three loads). Near the end of the buffer the last 32 readable bytes are loaded
-// and their bits shifted down to `p`, so no load ever passes `readable`.
+// within three loads), each load compared with the stop bytes themselves. Near the end
+// of the buffer the last 32 readable bytes are loaded and their bits shifted down to
+// `p`, so no load ever passes `readable`.
 __attribute__((target("avx2"))) size_t FindRunStopAvx2(const char* bytes, size_t from,
                                                       size_t end, size_t readable) {
   if (readable < 32) return FindRunStopPortable(bytes, from, end, readable);
   for (size_t p = from; p < end; p += 32) {
     uint32_t mask;
     if (p + 32 <= readable) {
-      mask = CandidatesAvx2(bytes + p);
+      mask = StopBytesAvx2(bytes + p);
     } else {
       const size_t last = readable - 32;  // below p, by less than 32
-      mask = CandidatesAvx2(bytes + last) >> (p - last);
+      mask = StopBytesAvx2(bytes + last) >> (p - last);
     }
     if (end - p < 32) mask &= (uint32_t{1} << (end - p)) - 1;
-    for (; mask != 0; mask &= mask - 1) {
-      const size_t at = p + static_cast<size_t>(std::countr_zero(mask));
-      if (!IsPlainByte(static_cast<uint8_t>(bytes[at]))) return at;  // never a blank here
-    }
+    if (mask != 0) return p + static_cast<size_t>(std::countr_zero(mask));
     if (end - p <= 32) return end;
   }
   return std::max(from, end);

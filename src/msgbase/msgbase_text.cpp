@@ -26,19 +26,25 @@ void TakeChrsLine(std::string_view line, std::string& charset) {
   if (line.starts_with(kChrsTag)) charset = CharsetOfChrs(line);
 }
 
+// TranslateLine's rules, inline in the wrapping steps below. Most lines are no kludge
+// line: their first byte answers. Where no table applies (the local set not
+// configured, or the message already in it) the line is left as it is without asking
+// the tables.
+inline void TranslateWith(std::string& line, std::string& charset,
+                          const MsgTextSettings& settings) {
+  if (!line.empty() && line[0] == kChrsTag[0]) TakeChrsLine(line, charset);
+  if (charset.empty() && !settings.XlatImport.empty()) charset = settings.XlatImport;
+  const std::string& to = settings.XlatLocalSet;
+  if (charset.empty() || to.empty() || charset == to) return;
+  SharedXlat().XlatInPlace(line, charset, to);
+}
+
 }  // namespace
 
-void MsgBase::TranslateLine(std::string& line) { TranslateLine(line, text_settings_); }
+void MsgBase::TranslateLine(std::string& line) { TranslateWith(line, MsgCharset, text_settings_); }
 
-// Most lines are no kludge line: their first byte answers. Where no table applies (the
-// local set not configured, or the message already in it) the line is left as it is
-// without asking the tables.
 void MsgBase::TranslateLine(std::string& line, const MsgTextSettings& settings) {
-  if (!line.empty() && line[0] == kChrsTag[0]) TakeChrsLine(line, MsgCharset);
-  if (MsgCharset.empty() && !settings.XlatImport.empty()) MsgCharset = settings.XlatImport;
-  const std::string& to = settings.XlatLocalSet;
-  if (MsgCharset.empty() || to.empty() || MsgCharset == to) return;
-  SharedXlat().XlatInPlace(line, MsgCharset, to);
+  TranslateWith(line, MsgCharset, settings);
 }
 
 std::string MsgBase::ToLocal(std::string_view field) {
@@ -84,7 +90,7 @@ WrapFlags MsgBase::WrapLineInto(TextCursor& text, int32_t max_len, const WrapPol
   const WrapFlags seen =
       velmora::WrapLineInto(text, max_len, policy, text_settings_.TabSize, state, line);
   LastLineWrapped = state.wrapped;
-  TranslateLine(line, text_settings_);
+  TranslateWith(line, MsgCharset, text_settings_);
   return seen;
 }
 
@@ -93,7 +99,7 @@ void MsgBase::WrapLineInto(std::string_view text, size_t& pos, int32_t max_len,
   LineWrapState state{.wrapped = LastLineWrapped, .show_kludges = ShowKludges};
   (void)velmora::WrapLineInto(text, pos, max_len, policy, text_settings_.TabSize, state, line);
   LastLineWrapped = state.wrapped;
-  TranslateLine(line, text_settings_);
+  TranslateWith(line, MsgCharset, text_settings_);
 }
 
 void MsgBase::GetLineInto(std::string& line, int32_t max_len) { line = GetLine(max_len); }

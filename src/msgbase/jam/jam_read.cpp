@@ -50,20 +50,18 @@ std::string_view KludgePrefix(uint16_t lo_id) {
 
 }  // namespace
 
-// Reads the stored header at `offset`: the fixed part and the subfields that were
-// actually read. `stored_len` is 76 + SubfieldLen as the header claims.
-int JamBase::ReadStoredHeader(uint32_t offset, JamMsgHeader* h, std::vector<JamSubfield>* sf,
-                              uint32_t* stored_len) {
+// Reads the stored header at `offset`: the fixed part and, when `subfields` is given,
+// the bytes after it as they were read (in the read-ahead block: valid until the next
+// read of .jhr). `stored_len` is 76 + SubfieldLen as the header claims.
+int JamBase::ReadStoredHeader(uint32_t offset, JamMsgHeader* h,
+                              std::span<const uint8_t>* subfields, uint32_t* stored_len) {
   std::span<const uint8_t> bytes;
   if (int rc = files_.HeaderBytes(offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, &bytes)) {
     return rc;
   }
   if (!ParseJamMsgHeader(bytes, h)) return kJamCorrupt;
   if (stored_len) *stored_len = static_cast<uint32_t>(kJamMsgHeaderSize) + h->subfield_len;
-  if (sf) {
-    // A damaged walk keeps the subfields read before the damage.
-    (void)ParseJamSubfields(bytes.subspan(kJamMsgHeaderSize), h->subfield_len, sf);
-  }
+  if (subfields) *subfields = bytes.subspan(kJamMsgHeaderSize);
   return 0;
 }
 
@@ -165,14 +163,9 @@ void JamBase::BuildKludgeTextNow() {
   }
 }
 
-void JamBase::DecodeStoredSubfields(uint32_t offset) {
-  std::span<const uint8_t> bytes;
-  if (files_.HeaderBytes(offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, &bytes) ||
-      bytes.size() < kJamMsgHeaderSize) {
-    return;
-  }
+void JamBase::DecodeStoredSubfields(std::span<const uint8_t> subfields) {
   // A damaged walk keeps the subfields read before the damage.
-  (void)ForEachJamSubfield(bytes.subspan(kJamMsgHeaderSize), hdr_.subfield_len,
+  (void)ForEachJamSubfield(subfields, hdr_.subfield_len,
                            [this](const JamSubfieldView& s) { DecodeSubfield(s); });
 }
 
@@ -196,9 +189,10 @@ void JamBase::ReadHeader(bool) {
   if (MsgFound()) {
     const JamIndexRecord* r = RecordOf(cur_num_);
     JamMsgHeader h;
+    std::span<const uint8_t> subfields;
     if (!r || r->deleted()) {
       last_error_ = kJamCorrupt;
-    } else if (int rc = ReadStoredHeader(r->hdr_offset, &h, nullptr, nullptr)) {
+    } else if (int rc = ReadStoredHeader(r->hdr_offset, &h, &subfields, nullptr)) {
       last_error_ = rc;
     }
     if (last_error_) {
@@ -206,7 +200,7 @@ void JamBase::ReadHeader(bool) {
     } else {
       hdr_ = h;
       HoldStoredHeader(cur_num_, r->hdr_offset);
-      DecodeStoredSubfields(r->hdr_offset);
+      DecodeStoredSubfields(subfields);
     }
   }
   pending_stamp_ = hdr_.date_written;
