@@ -35,8 +35,7 @@ inline void TranslateWith(std::string& line, std::string& charset,
   if (!line.empty() && line[0] == kChrsTag[0]) TakeChrsLine(line, charset);
   if (charset.empty() && !settings.XlatImport.empty()) charset = settings.XlatImport;
   const std::string& to = settings.XlatLocalSet;
-  if (charset.empty() || to.empty() || charset == to) return;
-  SharedXlat().XlatInPlace(line, charset, to);
+  if (XlatTables::MayRecode(charset, to)) SharedXlat().XlatInPlace(line, charset, to);
 }
 
 }  // namespace
@@ -47,15 +46,21 @@ void MsgBase::TranslateLine(std::string& line, const MsgTextSettings& settings) 
   TranslateWith(line, MsgCharset, settings);
 }
 
+// Both take the tables only where a table applies (as XlatHeaderStr would).
 std::string MsgBase::ToLocal(std::string_view field) {
-  const MsgTextSettings& settings = CurrentMsgTextSettings();
-  if (MsgCharset.empty()) MsgCharset = settings.XlatImport;
-  return SharedXlat().XlatHeaderStr(field, MsgCharset, settings.XlatLocalSet);
+  if (MsgCharset.empty() && !text_settings_.XlatImport.empty()) {
+    MsgCharset = text_settings_.XlatImport;
+  }
+  const std::string& to = text_settings_.XlatLocalSet;
+  if (!XlatTables::MayRecode(MsgCharset, to)) return std::string(field);
+  return SharedXlat().XlatHeaderStr(field, MsgCharset, to);
 }
 
 std::string MsgBase::ToExport(std::string_view text) const {
-  const MsgTextSettings& settings = CurrentMsgTextSettings();
-  return SharedXlat().XlatHeaderStr(text, settings.XlatLocalSet, settings.XlatExport);
+  const std::string& from = text_settings_.XlatLocalSet;
+  const std::string& to = text_settings_.XlatExport;
+  if (!XlatTables::MayRecode(from, to)) return std::string(text);
+  return SharedXlat().XlatHeaderStr(text, from, to);
 }
 
 std::string MsgBase::CutField(std::string text, size_t width) {
