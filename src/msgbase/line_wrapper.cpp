@@ -2,6 +2,7 @@
 #include "msgbase/line_wrapper.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -121,14 +122,22 @@ __attribute__((target("avx2"))) inline uint32_t StopBytesAvx2(const char* at) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(stops));
 }
 
-// The same thirty-two bytes at a time where the processor has AVX2 (most lines end
-// within three loads), each load compared with the stop bytes themselves. Near the end
-// of the buffer the last 32 readable bytes are loaded and their bits shifted down to
-// `p`, so no load ever passes `readable`.
+// The same with AVX2 where the processor has it, each load of 32 bytes compared with the
+// stop bytes themselves: 64 bytes a step (two loads, one test: most lines end within
+// one or two steps), then 32. Near the end of the buffer the last 32 readable bytes are
+// loaded and their bits shifted down to `p`, so no load ever passes `readable`.
 __attribute__((target("avx2"))) size_t FindRunStopAvx2(const char* bytes, size_t from,
                                                       size_t end, size_t readable) {
   if (readable < 32) return FindRunStopPortable(bytes, from, end, readable);
-  for (size_t p = from; p < end; p += 32) {
+  size_t p = from;
+  for (; p < end && p + 64 <= readable; p += 64) {
+    uint64_t mask = StopBytesAvx2(bytes + p) |
+                    (uint64_t{StopBytesAvx2(bytes + p + 32)} << 32);
+    if (end - p < 64) mask &= (uint64_t{1} << (end - p)) - 1;
+    if (mask != 0) return p + static_cast<size_t>(std::countr_zero(mask));
+    if (end - p <= 64) return end;
+  }
+  for (; p < end; p += 32) {
     uint32_t mask;
     if (p + 32 <= readable) {
       mask = StopBytesAvx2(bytes + p);
@@ -140,7 +149,7 @@ __attribute__((target("avx2"))) size_t FindRunStopAvx2(const char* bytes, size_t
     if (mask != 0) return p + static_cast<size_t>(std::countr_zero(mask));
     if (end - p <= 32) return end;
   }
-  return std::max(from, end);
+  return std::max(from, end);  // from was at or past end
 }
 #endif
 
@@ -154,10 +163,20 @@ RunStopFinder ChooseRunStopFinder() {
   return FindRunStopPortable;
 }
 
-// Chosen once, at the first line, by what the processor can do.
+size_t ChooseAndFindRunStop(const char* bytes, size_t from, size_t end, size_t readable);
+
+// Chosen at the first line by what the processor can do; every thread that comes first
+// chooses the same.
+std::atomic<RunStopFinder> run_stop_finder{ChooseAndFindRunStop};
+
+size_t ChooseAndFindRunStop(const char* bytes, size_t from, size_t end, size_t readable) {
+  const RunStopFinder chosen = ChooseRunStopFinder();
+  run_stop_finder.store(chosen, std::memory_order_relaxed);
+  return chosen(bytes, from, end, readable);
+}
+
 size_t FindRunStop(const char* bytes, size_t from, size_t end, size_t readable) {
-  static const RunStopFinder finder = ChooseRunStopFinder();
-  return finder(bytes, from, end, readable);
+  return run_stop_finder.load(std::memory_order_relaxed)(bytes, from, end, readable);
 }
 
 // The bytes of a text held whole in memory, read by plain indexing: the same moves as a
