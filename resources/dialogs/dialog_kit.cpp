@@ -50,10 +50,10 @@ TRadioButtons* AddRadioButtons(TDialog* d, int x, int y, int width,
   return AddCluster<TRadioButtons>(d, x, y, width, std::move(items), label);
 }
 
-void AddButtons(TDialog* d, int x, int y, const std::vector<ButtonSpec>& buttons) {
+void AddButtons(TDialog* d, int x, int y, const std::vector<ButtonSpec>& buttons, int width) {
   for (const ButtonSpec& b : buttons) {
-    d->Insert(new TButton(TRect(x, y, x + 10, y + 2), b.title, b.command, b.flags));
-    x += 11;
+    d->Insert(new TButton(TRect(x, y, x + width, y + 2), b.title, b.command, b.flags));
+    x += width + 1;
   }
 }
 

@@ -36,8 +36,9 @@ TCheckBoxes* AddCheckBoxes(TDialog* d, int x, int y, int width, std::vector<std:
                            const std::string& label);
 TRadioButtons* AddRadioButtons(TDialog* d, int x, int y, int width,
                                std::vector<std::string> items, const std::string& label);
-// Buttons of 10 columns, two rows high, side by side from column x on row y.
-void AddButtons(TDialog* d, int x, int y, const std::vector<ButtonSpec>& buttons);
+// Buttons `width` columns wide (10 unless given), two rows high, side by side from
+// column x on row y.
+void AddButtons(TDialog* d, int x, int y, const std::vector<ButtonSpec>& buttons, int width = 10);
 // OK (default) and Cancel, centred in the row y.
 void AddOkCancel(TDialog* d, int y);
 // Selects the first control, as a dialog opens.

@@ -22,8 +22,8 @@ TObject* UudecodeDialog() {
 TObject* ExportExistsDialog() {
   TDialog* d = NewDialog(44, 8, "The file exists");
   d->Insert(new TStaticText(TRect(2, 2, 42, 3), "\x03" "Append to it or overwrite it?"));
-  AddButtons(d, 6, 4,
-             {{"~A~ppend", cmYes, bfDefault}, {"~O~verwrite", cmNo}, {"Cancel", cmCancel}});
+  // Buttons of 12 columns: "Overwrite" and the shadow do not fit in 10.
+  AddButtons(d, 3, 4, {{"~A~ppend", cmYes, bfDefault}, {"~O~verwrite", cmNo}, {"Cancel", cmCancel}}, 12);
   return Finish(d);
 }
 

@@ -521,7 +521,7 @@ void MsgListView::HandleEvent(TEvent& event) {
   }
   if (event.what == evCommand && HandleCommand(event)) return;
   if (event.what == evMouseDown && Usable()) return HandleMouse(event);
-  if (event.what == evKeyDown && Usable() && !Rows.empty() && HandleKey(event.keyDown.keyCode)) ClearEvent(event);
+  if (event.what == evKeyDown && Usable() && !Rows.empty() && HandleKey(PlainCharKey(event.keyDown.keyCode))) ClearEvent(event);
 }
 
 bool MsgListView::HandleKey(uint16_t key) {

@@ -231,7 +231,7 @@ void ReaderWindow::HandleEvent(TEvent& event) {
     return;
   }
   if (event.what == evKeyDown && !closing_ && !form &&
-      (HandleKey(event.keyDown.keyCode) || RunReaderTool(*this, event.keyDown.keyCode))) {
+      (HandleKey(PlainCharKey(event.keyDown.keyCode)) || RunReaderTool(*this, event.keyDown.keyCode))) {
     ClearEvent(event);
     return;
   }

@@ -113,7 +113,7 @@ void ThreadListView::HandleEvent(TEvent& event) {
     if (owner != nullptr) PostCommand(owner);
     return;
   }
-  if (event.what == evKeyDown && event.keyDown.keyCode == ' ' && !Lines.empty()) {
+  if (event.what == evKeyDown && PlainCharKey(event.keyDown.keyCode) == ' ' && !Lines.empty()) {
     ClearEvent(event);
     ReplyItem& r = Lines[static_cast<size_t>(focused)];
     r.Marked = ToggleMarked(Context.Area->MarkedMsgs, r.MsgNum) ? 1 : 0;

@@ -34,6 +34,12 @@ uint8_t ScanCodeOf(char c) {
   return 0;
 }
 
+uint16_t PlainCharKey(uint16_t keyCode) {
+  const auto ch = static_cast<uint8_t>(keyCode & 0xFF);
+  if (ch < 0x20 || ch >= 0x7F) return keyCode;
+  return (keyCode >> 8) == ScanCodeOf(static_cast<char>(ch)) ? ch : keyCode;
+}
+
 char GetAltChar(uint16_t keyCode) {
   if ((keyCode & 0xFF) != 0) return 0;
   uint8_t scan = static_cast<uint8_t>(keyCode >> 8);

@@ -66,5 +66,10 @@ char GetAltChar(uint16_t keyCode);
 uint16_t GetAltCode(char c);
 // The scan code of a Latin letter, digit or punctuation key of the US layout, or 0.
 uint8_t ScanCodeOf(char c);
+// A plain printable key as its character alone ('d', ' '): the terminal reports it
+// with the key's scan code in the high byte, a key table names the character. Any
+// other code comes back unchanged (grey + keeps its own scan code, Alt and Ctrl keys
+// have no printable low byte).
+uint16_t PlainCharKey(uint16_t keyCode);
 
 }  // namespace velmora

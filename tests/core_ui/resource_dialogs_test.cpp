@@ -28,6 +28,7 @@
 #include "tv/keys.h"
 #include "tv/label.h"
 #include "tv/statusline.h"
+#include "tv/control_fit_testutil.h"
 
 namespace velmora {
 namespace {
@@ -300,6 +301,16 @@ TEST_F(BuiltDialogFile, NoTwoEntriesOfAMenuOrDialogShareAHotKey) {
       if (auto* cluster = dynamic_cast<TCluster*>(v))
         for (const std::string& item : cluster->strings) note(item);
     }
+  }
+}
+
+// A label, button or box text cut by its control reads as something else.
+TEST_F(BuiltDialogFile, EveryControlShowsItsWholeText) {
+  for (int n = 0; n < kDialogCount; ++n) {
+    std::unique_ptr<TObject> obj(LoadDialog(n));
+    auto* d = dynamic_cast<TDialog*>(obj.get());
+    if (d == nullptr) continue;
+    for (const std::string& cut : testing::CutControlTexts(*d)) ADD_FAILURE() << "dialog " << n << ": " << cut;
   }
 }
 

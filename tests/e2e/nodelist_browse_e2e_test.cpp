@@ -34,6 +34,11 @@ constexpr const char* kZoneDetails = "Eur (122)";            // the system of 2:
 constexpr const char* kZonePlace = "B, 32-3-4480880";        // its place and phone
 constexpr const char* kNextSystem = "Many Glacier";          // his other node, next in name order
 constexpr const char* kNextPlace = "Mortsel, 32-3-4480880";
+// The order buttons, name order chosen, and the search line's label: whole in their
+// narrow columns.
+constexpr const char* kOrderByName = "(\u2022) Name";
+constexpr const char* kOrderByAddress = "( ) Address ";
+constexpr const char* kSearchLabel = " Name/addr. ";
 
 // A demo home whose setup names a nodelist directory with the real nodelist in it.
 void MakeHomeWithNodelist(const std::string& home) {
@@ -154,7 +159,9 @@ TEST(NodelistBrowseE2E, ASysopsLastNameFocusesTheZoneNodeAndDownMovesListAndDeta
   testing::StartOnHome(pane, home);
   ASSERT_TRUE(testing::WaitPastStartupScan(pane)) << pane.Capture();
   OpenArea(pane, "demo.j");
-  ToolsMenu(pane, "n", "By name");
+  ToolsMenu(pane, "n", kSearchLabel);
+  EXPECT_TRUE(pane.WaitFor(kOrderByName)) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor(kOrderByAddress)) << pane.Capture();
 
   pane.Literal("Dossche");  // typing goes to the search line
   pane.Keys("Enter");
@@ -182,7 +189,7 @@ TEST(NodelistBrowseE2E, ASysopsLastNameFocusesTheZoneNodeAndDownMovesListAndDeta
   EXPECT_EQ(after.second, other) << screen;
 
   pane.Keys("Escape");
-  ASSERT_TRUE(pane.WaitGone("By name")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitGone(kSearchLabel)) << pane.Capture();
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitGone("Subj :")) << pane.Capture();
   Quit(pane);
@@ -207,12 +214,12 @@ TEST(NodelistBrowseE2E, PicksFillTheNetmailFormAndTheBookKeepsTheSenderAcrossARe
 
   // A new netmail: the browser's pick fills the recipient and the address.
   NewMessage(pane);
-  ToolsMenu(pane, "n", "By name");
+  ToolsMenu(pane, "n", kSearchLabel);
   pane.Literal("Dossche");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor(kZoneDetails)) << pane.Capture();
   pane.Keys("Enter");  // the list has the focus: OK
-  ASSERT_TRUE(pane.WaitGone("By name")) << pane.Capture();
+  ASSERT_TRUE(pane.WaitGone(kSearchLabel)) << pane.Capture();
   std::string form = FormShowingTo(pane, kZoneSysop);
   EXPECT_EQ(FieldAfter(form, "To   :"), kZoneSysop) << form;
   EXPECT_EQ(SecondField(form, "To   :"), "2:2/0") << form;

@@ -40,7 +40,7 @@ constexpr char kAsciiStatus[] = "Demo echo in ASCII (25 of 25)";
 const std::string kOsc4Colour1 = "\x1b]4;4;rgb:ff/00/aa\x1b\\";
 const std::string kOsc104 = "\x1b]104";
 // The setup dialog's row of the minutes and the check box of the hot corner.
-constexpr char kThreeMinutesAndTheCorner[] = "   3          [X] Random order";
+constexpr char kThreeMinutesAndTheCorner[] = "   3          [X] Hot corner (top right)";
 
 // A saver that notes its start, sleeps until the file "wake" appears beside the home's
 // velmora.cfg, and notes its end; it never reads the terminal.
@@ -235,11 +235,11 @@ TEST(ScreenSaverE2E, TheSetupDialogKeepsTheChoiceAndBlankBlanksUntilAKey) {
   pane.Literal("<");
   const std::string chosen = WaitForScreen(pane, TwiceBlank);
   ASSERT_TRUE(TwiceBlank(chosen)) << chosen;
-  // Alt+R sets the check box and goes there; the minutes line is the one before it
-  // (its label's Alt+M is the macro recorder's, which no dialog ever sees).
-  pane.Keys("M-r");
-  ASSERT_TRUE(pane.WaitFor("[X]")) << pane.Capture();
-  pane.Keys("BTab");
+  // Alt+H sets the check box of the hot corner, Alt+I goes to the minutes (the label's
+  // hotkey is not M: Alt+M is the macro recorder's, which no dialog ever sees).
+  pane.Keys("M-h");
+  ASSERT_TRUE(pane.WaitFor("[X] Hot corner (top right)")) << pane.Capture();
+  pane.Keys("M-i");
   pane.Literal("3");
   ASSERT_TRUE(pane.WaitFor(kThreeMinutesAndTheCorner)) << pane.Capture();
   pane.Keys("Enter");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core_ui/widget_testutil.h"
 #include "nodelist/index_name.h"
 #include "nodelist/nodelist_testutil.h"
+#include "tv/control_fit_testutil.h"
 #include "tv/keys.h"
 
 namespace velmora {
@@ -175,6 +177,16 @@ TEST_F(NodelistBrowser, EnterOnTheListPicksTheFocusedNode) {
   ASSERT_TRUE(next);
   EXPECT_EQ(nl_->Addr, next->Addr);
   EXPECT_NE(nl_->Addr, kFtscChair);
+}
+
+// The search label and the order buttons show their whole texts in their narrow
+// columns, and no hotkey is M (Alt+M is the macro recorder's, no dialog sees it).
+TEST_F(NodelistBrowser, EveryTextShowsWholeAndEveryHotKeyCanReachIt) {
+  NodelistDialog d(*nl_);
+  EXPECT_EQ(testing::CutControlTexts(d), std::vector<std::string>{});
+  const std::string keys = testing::ControlHotKeys(d);
+  EXPECT_EQ(keys.find('M'), std::string::npos) << keys;
+  for (char k : keys) EXPECT_EQ(std::count(keys.begin(), keys.end(), k), 1) << keys;
 }
 
 TEST(NodelistBrowserRows, RowsSpreadNameAndAddressOver41Columns) {

@@ -24,6 +24,7 @@
 #include "setup/setup_collections.h"
 #include "setup/setup_items.h"
 #include "setup_dialogs/setup_dialogs_testutil.h"
+#include "tv/control_fit_testutil.h"
 #include "tv/program.h"
 
 namespace velmora {
@@ -322,6 +323,21 @@ TEST_F(OptionDialogs, TheTwoListChooserLeavesASortedListSorted) {
   EXPECT_TRUE(static_cast<TSortedCollection*>(chosen.get())->Search(key, at));
   DisposeStr(key);
   delete d;
+}
+
+// The choosers built in code show their whole texts (the nodelist labels stand above
+// their lines, wider than the three columns of their place); the saver chooser's hotkeys
+// avoid M, which the macro recorder takes before any dialog.
+TEST_F(OptionDialogs, TheChoosersShowTheirWholeTextsAndHotKeysThatWork) {
+  std::unique_ptr<TCollection> names = NewSortedStringList();
+  std::unique_ptr<TCollection> sets = std::make_unique<TCollection>(4, 4);
+  std::unique_ptr<TDialog> nodelists = std::make_unique<NodelistSetupDialog>(*names);
+  std::unique_ptr<TDialog> xlat = std::make_unique<XlatSetupDialog>(*sets);
+  std::unique_ptr<TDialog> savers = std::make_unique<TwoListDialog>();
+  EXPECT_EQ(testing::CutControlTexts(*nodelists), std::vector<std::string>{});
+  EXPECT_EQ(testing::CutControlTexts(*xlat), std::vector<std::string>{});
+  EXPECT_EQ(testing::CutControlTexts(*savers), std::vector<std::string>{});
+  EXPECT_EQ(testing::ControlHotKeys(*savers).find('M'), std::string::npos) << testing::ControlHotKeys(*savers);
 }
 
 TEST(EditRows, MacroAndCompletionRows) {

@@ -16,6 +16,17 @@ struct KeyCase {
   uint16_t mods;
 };
 
+// A key table that names 'd' or ' ' sees the terminal's plain keys as those
+// characters; grey +, Alt, Ctrl and non-ASCII keys keep their codes.
+TEST(KeyDecoder, PlainCharKeyTakesAPlainKeyAsItsCharacter) {
+  const struct {
+    uint16_t code, plain;
+  } cases[] = {{0x2064, 'd'}, {0x1F73, 's'}, {0x1F53, 'S'}, {kbSpace, ' '}, {0x0D2B, '+'},
+               {'d', 'd'}, {kbGrayPlus, kbGrayPlus}, {0x1F00, 0x1F00}, {kbCtrlA, kbCtrlA},
+               {kbCtrlBack, kbCtrlBack}, {kbEnter, kbEnter}, {0x20A2, 0x20A2}, {0x1E64, 0x1E64}};
+  for (const auto& c : cases) EXPECT_EQ(PlainCharKey(c.code), c.plain) << std::hex << c.code;
+}
+
 TEST(KeyDecoder, EscapeStringsAndCharactersGiveBiosCodes) {
   const KeyCase cases[] = {
       {"a", 0x1E61, 0}, {"A", 0x1E41, kbLeftShift}, {"1", 0x0231, 0}, {"!", 0x0221, kbLeftShift},

@@ -24,9 +24,9 @@ void InsertListParts(TDialog* d, TView* list, TScrollBar* bar, const TRect& labe
   d->Insert(new TLabel(labelRect, std::move(label), list));
 }
 
-void InsertButtonColumn(TDialog* d, int x, int y, const std::vector<ButtonSpec>& buttons) {
+void InsertButtonColumn(TDialog* d, int x, int y, const std::vector<ButtonSpec>& buttons, int width) {
   for (const ButtonSpec& b : buttons) {
-    d->Insert(new TButton(TRect(x, y, x + 10, y + 2), b.title, b.command, b.flags));
+    d->Insert(new TButton(TRect(x, y, x + width, y + 2), b.title, b.command, b.flags));
     y += 2;
   }
 }

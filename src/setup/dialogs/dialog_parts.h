@@ -48,8 +48,8 @@ TDialog* NewSetupDialog(int w, int h, std::string title, uint16_t helpCtx = 0);
 // is inserted before the label.
 void InsertListParts(TDialog* d, TView* list, TScrollBar* bar, const TRect& labelRect,
                      std::string label);
-// Buttons 10 wide and 2 high, one under the other from (x, y).
-void InsertButtonColumn(TDialog* d, int x, int y, const std::vector<ButtonSpec>& buttons);
+// Buttons `width` wide and 2 high, one under the other from (x, y).
+void InsertButtonColumn(TDialog* d, int x, int y, const std::vector<ButtonSpec>& buttons, int width = 10);
 // An input line with its label.
 TInputLine* InsertLabelledInput(TDialog* d, const TRect& input, int maxLen, const TRect& labelRect,
                                 std::string label);

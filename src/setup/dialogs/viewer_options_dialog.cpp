@@ -38,9 +38,10 @@ ViewerOptionsDialog::ViewerOptionsDialog() : TDialog(TRect(0, 0, 62, 18), "Viewe
                                                        "~A~nswers back to their area"});
   Insert(flags);
   Insert(new TLabel(TRect(2, 11, 30, 12), "Carbon-copy ~r~ules", flags));
+  // Two columns wider than the buttons below: "Echo attr" and its shadow take 12.
   InsertButtonColumn(this, 47, 3, {{"~V~iewer", setup_commands::kViewerFlagsSetup},
                                    {"Ec~h~o attr", setup_commands::kEchoAttrSetup},
-                                   {"Ne~t~ attr", setup_commands::kNetAttrSetup}});
+                                   {"Ne~t~ attr", setup_commands::kNetAttrSetup}}, 12);
   InsertButtonColumn(this, 47, 12, {{"O~K~", cmOK, bfDefault}, {"Cancel", cmCancel}});
   SelectNext(false);
 }

@@ -138,12 +138,14 @@ std::string NodelistNameOf(std::string_view typed) {
 NodelistSetupDialog::NodelistSetupDialog(TCollection& names)
     : TDialog(TRect(0, 0, 36, 12), LangStr(lngNodelistTitle)), names_(names) {
   options |= ofCentered;
-  path = InsertLabelledInput(this, TRect(3, 3, 31, 4), kPathLength, TRect(2, 2, 5, 3), LangStr(lngNodelistPath));
+  // The labels stand above their controls as wide as those: in three columns they
+  // would show two letters of their text.
+  path = InsertLabelledInput(this, TRect(3, 3, 31, 4), kPathLength, TRect(2, 2, 31, 3), LangStr(lngNodelistPath));
   Insert(new FileBrowseButton(TRect(31, 3, 34, 4), path, kBrowseDirectory));
   auto* bar = new TScrollBar(TRect(22, 5, 23, 10));
   list = new TListBox(TRect(3, 5, 22, 10), 1, bar);
   list->options |= ofListEdit | ofListEditAlt;
-  InsertListParts(this, list, bar, TRect(2, 4, 5, 5), LangStr(lngNodelistFiles));
+  InsertListParts(this, list, bar, TRect(2, 4, 22, 5), LangStr(lngNodelistFiles));
   Insert(new TButton(TRect(24, 5, 34, 7), LangStr(lngOK), cmOK, bfDefault));
   Insert(new TButton(TRect(24, 7, 34, 9), LangStr(lngAdd), setup_commands::kAddNodelist, bfNormal));
   Insert(new TButton(TRect(24, 9, 34, 11), LangStr(lngDelete), cmListDelete, bfNormal));
