@@ -190,6 +190,8 @@ Bytes MsgDirSeed(const std::string& scratch) {
 void ResourceSeeds(Corpus& corpus, const std::string& build) {
   const Bytes dlg = ReadAll(build + "/velmora.dlg");
   const Bytes lng = ReadAll(build + "/velmora.lng");
+  const Bytes hlp = ReadAll(build + "/velmora.hlp");
+  if (!hlp.empty()) corpus.Add("help_file", hlp);
   if (!dlg.empty()) corpus.Add("dialog_file", dlg);
   if (!lng.empty()) {
     corpus.Add("language_file", lng);
