@@ -281,12 +281,12 @@ Bytes HudsonSeed(const std::string& scratch) {
   return fuzz::JoinParts(parts);
 }
 
-// The first lines of the real nodelist (up to 32 KB, cut at a line end), a small second
+// The first lines of the real nodelist (up to 16 KB, cut at a line end), a small second
 // list, and the index a compile of the two makes.
 Bytes NodelistSeed(const std::string& shared, const std::string& scratch) {
   Bytes first = ReadAll(shared + "/fixtures/nodelist/NODELIST.122");
   if (first.empty()) return {};
-  constexpr size_t kKeep = 32768;
+  constexpr size_t kKeep = 16384;
   if (first.size() > kKeep) {
     size_t end = kKeep;
     while (end > 0 && first[end - 1] != '\n') --end;

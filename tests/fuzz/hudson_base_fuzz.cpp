@@ -6,7 +6,8 @@
 // rest unread). The board is chosen by the last byte too. The base is opened, walked
 // both ways with every header and text read, counted and scanned; when the last byte is
 // odd it is also written: a save, a rewrite, a read mark and a delete. A walk or a text
-// that does not end is a finding (trap), as is any crash or sanitizer report.
+// that does not end is a finding (trap), as is a base that no longer opens because the
+// writes left its files disagreeing, or any crash or sanitizer report.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_walk.h"
 #include "msgbase/hudson/hudson_base.h"
+#include "msgbase/hudson/hudson_errors.h"
 #include "msgbase/hudson/hudson_format.h"
 
 namespace velmora {
@@ -91,9 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::snprintf(spec, sizeof spec, "%03d", board);
   HudsonBase b;
   b.SetPath(spec + dir);
-  if (b.Open() == 0) {
-    Exercise(b, flags, 4 * size + 100000);
-    (void)b.Close();
-  }
+  if (b.Open() != 0) return 0;
+  Exercise(b, flags, 4 * size + 100000);
+  (void)b.Close();
+  // Every update is undone when a step fails, so the files that agreed at the open still
+  // agree in their record counts.
+  HudsonBase again;
+  again.SetPath(spec + dir);
+  if (again.Open() == kHudsonPartial) __builtin_trap();
+  (void)again.Close();
   return 0;
 }

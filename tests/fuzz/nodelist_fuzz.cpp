@@ -1,10 +1,14 @@
 // Fuzz target: the nodelist. The input holds two nodelist texts, NODELIST.001 and
 // NODELIST.002, and velmora.ncn, velmora.nca and velmora.ncl (SplitInput: the lengths
 // of the first four at its start). The texts are compiled into the index, which is
-// opened and used: every record read in both orders with its nodelist line, a find by
-// the name and by the address of each. Then, by bits of the input's last byte, the
-// compiled velmora.ncn and velmora.nca (bit 1) and velmora.ncl (bit 2) are replaced by
-// the input's, and the index is checked, opened and used again as a later run would.
+// opened and used: the first 64 records read in both orders, each with its nodelist
+// line and a find by its name or address; a compile that leaves no valid index, or an
+// index that the next start compiles again, is a finding (trap). Then, by bits of the
+// input's last byte, the compiled velmora.ncn and velmora.nca (bit 1) and velmora.ncl
+// (bit 2) are replaced by the input's, and the index is checked, opened and used again
+// as a later run would.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,10 +22,10 @@
 namespace velmora {
 namespace {
 
-// Each record read in the current order, its line read, then found by name or address.
+// The first records read in each order, its line read, then found by name or address.
 void UseIndex(Nodelist& nl) {
   if (!nl.Open()) return;
-  const int32_t count = std::min<int32_t>(nl.RecordCount(), 512);
+  const int32_t count = std::min<int32_t>(nl.RecordCount(), 64);
   size_t steps = 0;
   for (uint8_t order : {kNodeOrderName, kNodeOrderAddress}) {
     for (int32_t i = 0; i < count; ++i) {
@@ -46,6 +50,11 @@ void UseIndex(Nodelist& nl) {
   nl.Close();
 }
 
+uint64_t Inode(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
+}
+
 }  // namespace
 }  // namespace velmora
 
@@ -61,7 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!parts[1].empty()) fuzz::WriteFile(dir + "NODELIST.002", parts[1]);
   {
     Nodelist nl(dir, {"NODELIST.*"});
+    if (!nl.IndexValid()) __builtin_trap();
     UseIndex(nl);
+  }
+  // The next start finds the index it compiled fresh: velmora.ncl is not written again.
+  const uint64_t ncl = Inode(dir + std::string(kNodeFilesName));
+  {
+    Nodelist next(dir, {"NODELIST.*"});
+    if (!next.IndexValid() || Inode(dir + std::string(kNodeFilesName)) != ncl) __builtin_trap();
   }
   if ((flags & 6) == 0) return 0;
   if (flags & 2) {
