@@ -147,7 +147,9 @@ class TextImporter {
       if (!Field(f, 3).empty()) a.AreafixPassword = Field(f, 3);
       matched = true;
     }
-    DropAkaPlaceholder();
+    // A line without an address is the placeholder as the export writes it: it may fill
+    // the placeholder's fields but never takes its place.
+    if (!Trim(address).empty()) DropAkaPlaceholder();
     if (!matched) Append(akas, new AkaRecord(address, 0, Field(f, 2), Field(f, 3), ""));
   }
 

@@ -14,12 +14,21 @@
 #include "tv/base/byteorder.h"
 #include "core/ui/resource.h"
 #include "fuzz/fuzz_input.h"
+#include "core/uucode.h"
+#include "msgbase/hudson/hudson_base.h"
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/msgdir/msgdir_base.h"
 #include "msgbase/squish/squish_base.h"
+#include "nodelist/address_book.h"
+#include "nodelist/nodelist.h"
+#include "nodelist/nodelist_format.h"
+#include "reader/export_header.h"
+#include "reader/text_export.h"
+#include "setup/fastecho_sample_testutil.h"
 #include "setup/setup_collections.h"
 #include "setup/setup_file.h"
 #include "setup/setup_items.h"
+#include "setup/text_config.h"
 #include "tv/base/stream.h"
 
 namespace velmora {
@@ -181,6 +190,8 @@ Bytes MsgDirSeed(const std::string& scratch) {
 void ResourceSeeds(Corpus& corpus, const std::string& build) {
   const Bytes dlg = ReadAll(build + "/velmora.dlg");
   const Bytes lng = ReadAll(build + "/velmora.lng");
+  const Bytes hlp = ReadAll(build + "/velmora.hlp");
+  if (!hlp.empty()) corpus.Add("help_file", hlp);
   if (!dlg.empty()) corpus.Add("dialog_file", dlg);
   if (!lng.empty()) {
     corpus.Add("language_file", lng);
@@ -220,6 +231,161 @@ void SetupSeeds(Corpus& corpus) {
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+std::vector<std::string> SplitLines(const Bytes& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (uint8_t c : bytes) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line.push_back(static_cast<char>(c));
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// A Hudson base the base code writes: messages on boards 1 and 2, a reply, a rewrite, a
+// deleted message, lastread; the last byte of lastread.bbs (a word's high byte, 0) makes
+// the target read board 1 without writing.
+Bytes HudsonSeed(const std::string& scratch) {
+  const std::string dir = scratch + "/hudson/";
+  fs::create_directories(dir);
+  for (int board : {1, 2}) {
+    HudsonBase b;
+    b.SetPath((board == 1 ? "001" : "002") + dir);
+    if (b.Open() != 0) return {};
+    Compose(b, AreaKind::kEcho, "First", {}, "Line one\r\tTabbed\r" + std::string(300, 'x') + "\r");
+    (void)b.SaveNewMsg();
+    Compose(b, AreaKind::kNet, "Netmail", {"\x01INTL 1:234/5 2:5020/1", "\x01" "FMPT 7"}, "Hello\r");
+    (void)b.SaveNewMsg();
+    Compose(b, AreaKind::kEcho, "Re: First", {}, "Answer\r");
+    b.SetReplyTo(1);
+    (void)b.SaveNewMsg();
+    b.SeekMsg(b.GetHighMsgNum() - 2);
+    if (b.MsgFound()) {
+      b.ReadHeader(false);
+      Compose(b, AreaKind::kEcho, "First, edited", {}, std::string(600, 'e') + "\r");
+      (void)b.RewriteMsg();
+    }
+    b.SeekMsg(b.GetHighMsgNum());
+    if (b.MsgFound()) (void)b.DeleteMsg();
+    (void)b.WriteLastRead(1, 1);
+    (void)b.Close();
+  }
+  std::vector<Bytes> parts;
+  for (const char* name : {"msginfo.bbs", "msghdr.bbs", "msgidx.bbs", "msgtoidx.bbs", "msgtxt.bbs", "lastread.bbs"}) {
+    parts.push_back(ReadAll(dir + name));
+  }
+  return fuzz::JoinParts(parts);
+}
+
+// The first lines of the real nodelist (up to 16 KB, cut at a line end), a small second
+// list, and the index a compile of the two makes.
+Bytes NodelistSeed(const std::string& shared, const std::string& scratch) {
+  Bytes first = ReadAll(shared + "/fixtures/nodelist/NODELIST.122");
+  if (first.empty()) return {};
+  constexpr size_t kKeep = 16384;
+  if (first.size() > kKeep) {
+    size_t end = kKeep;
+    while (end > 0 && first[end - 1] != '\n') --end;
+    first.resize(end);
+  }
+  const Bytes second = Text(";A second list\r\nZone,3,Zone_Three,Somewhere,Jane_Doe,-Unpublished-,300\r\n"
+                            "Host,712,Net_712,Sydney,John_Roe,61-2-0000,9600,CM\r\n,1,Node_One,Sydney,Ann_Lee,61-2-1111,9600\r\n"
+                            "Boss,3:712/1\r\nPoint,5,Point_Five,Sydney,Bob_Poe,61-2-2222,9600\r\n\x1a");
+  const std::string dir = scratch + "/nodelist/";
+  fs::create_directories(dir);
+  fuzz::WriteFile(dir + "NODELIST.001", first);
+  fuzz::WriteFile(dir + "NODELIST.002", second);
+  { Nodelist nl(dir, {"NODELIST.*"}); }
+  return fuzz::JoinParts({first, second, ReadAll(dir + std::string(kNodeNamesName)),
+                          ReadAll(dir + std::string(kNodeAddrsName)),
+                          ReadAll(dir + std::string(kNodeFilesName))});
+}
+
+// The tosser configurations: the layout's fastecho.cfg, the fixtures' fidoconfig with its
+// links and areas as the two included files, a squish.cfg.
+void TosserSeeds(Corpus& corpus, const std::string& shared) {
+  Bytes fastecho{0};
+  const Bytes sample = testutil::SampleConfig();
+  fastecho.insert(fastecho.end(), sample.begin(), sample.end());
+  corpus.Add("tosser_config", fastecho);
+  const std::string from = shared + "/fixtures/fidoconfig/";
+  std::string config;
+  for (const std::string& line : SplitLines(ReadAll(from + "hpt_config_config"))) {
+    if (line.rfind("include", 0) == 0) {
+      if (line.find("links") != std::string::npos) config += "include inc1\n";
+      if (line.find("areas") != std::string::npos) config += "include [INCDIR]inc2\n";
+      continue;
+    }
+    config += line + "\n";
+  }
+  config = "set INCDIR=./\n" + config;
+  Bytes fido = fuzz::JoinParts({Text(config), ReadAll(from + "hpt_config_links"), ReadAll(from + "hpt_config_areas")});
+  fido.insert(fido.begin(), 1);
+  corpus.Add("tosser_config", fido);
+  corpus.Add("tosser_config", Text("\x02" "Address 2:5020/9999.99\nAddress 2:5020/9999 ; main\nSysop Ivan Durak\n"
+                                   "NetArea NETMAIL /fido/netmail\nEchoArea LINUX /fido/linux -$ -p2:5020/9999 2:5020/1\n"
+                                   "EchoArea LOCAL /fido/local -f -0\nBadArea BAD /fido/bad\nDupeArea DUPES /fido/dupes -$\n"
+                                   "EchoArea PASS.THRU /fido/pass -0 2:5020/1\n"));
+}
+
+// The text form of a first-run setup with the fixtures' own address and an area.
+void TextConfigSeed(Corpus& corpus) {
+  SetupData setup;
+  SetFirstRunSetup(setup, "/home/fido/");
+  std::vector<std::string> ignored;
+  std::string error;
+  (void)ImportTextSetupText(ExportTextSetupText(setup), setup, ignored, error);
+  corpus.Add("text_config", Text(ExportTextSetupText(setup)));
+  DisposeSetupLists(setup);
+}
+
+// A saved address book of three entries.
+void AddressBookSeed(Corpus& corpus) {
+  std::unique_ptr<TCollection> book = NewAddressBook();
+  book->Insert(new StringPair(std::string(kBuiltInBookName), std::string(kBuiltInBookAddress)));
+  book->Insert(new StringPair("Ivan Petrov", "2:5020/1.7"));
+  book->Insert(new StringPair("Ann Lee", "3:712/1"));
+  corpus.Add("address_book", EncodeAddressBook(*book));
+}
+
+// Two texts carrying one uuencoded file in two sections, and a text carrying one whole.
+Bytes UudecodeSeed() {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 7);
+  const std::vector<std::string> whole = UuencodeLines(bytes, "photo.jpg");
+  std::string one = "Hello\n";
+  for (const std::string& line : whole) one += line + "\n";
+  std::string part1 = "section 1 of 2 of file data.bin\n";
+  std::string part2 = "section 2 of 2 of file data.bin\n";
+  for (size_t i = 0; i < whole.size(); ++i) (i < whole.size() / 2 ? part1 : part2) += whole[i] + "\n";
+  return fuzz::JoinParts({Text(part2), Text(part1), Text(one), {}});
+}
+
+// Two messages in the export layout.
+Bytes TextImportSeed() {
+  std::string text;
+  ExportHeader h{.areaDescr = "Linux for beginners", .ownAddr = "2:5020/9", .areaTag = "RU.LINUX",
+                 .shownNum = 1, .total = 2, .linksText = "", .fromName = "Ivan Petrov",
+                 .origAddr = "2:5020/1.7", .dateText = "21 Dec 26", .timeText = "13:45:00",
+                 .toName = "All", .subject = "First"};
+  text += ExportMsgText(h, {"Line one", "\x01MSGID: 2:5020/1.7 1234abcd", "", "--- Velmora", " * Origin: x (2:5020/1.7)"},
+                        false, 0);
+  h.shownNum = 2, h.fromName = "Ann Lee", h.origAddr = "3:712/1", h.subject = "Re: First",
+  h.dateText = "Mon 22 Dec 26";
+  text += ExportMsgText(h, {"Answer"}, false, 0);
+  return Text(text);
+}
+
+Bytes XlatSeed() {
+  std::string text = "; CP866 to KOI8-R\nTranslation table\nversion 1\nfrom CP866\nto KOI8-R\n\n";
+  for (int i = 0x80; i < 0x100; ++i) text += std::to_string(i) + " \\" + std::to_string(0x100 + 0x80 - i % 0x80) + "\n";
+  return Text(text + "END\n");
+}
+
 }  // namespace
 }  // namespace velmora
 
@@ -239,6 +405,18 @@ int main(int argc, char** argv) {
   corpus.Add("squish_base", SquishFixtureSeed(argv[2]));
   ResourceSeeds(corpus, argv[3]);
   SetupSeeds(corpus);
+  const Bytes hudson = HudsonSeed(scratch);
+  corpus.Add("hudson_base", hudson);
+  Bytes hudson_written = hudson;
+  hudson_written.push_back(0x05);  // board 2, written
+  corpus.Add("hudson_base", hudson_written);
+  corpus.Add("nodelist", NodelistSeed(argv[2], scratch));
+  TosserSeeds(corpus, argv[2]);
+  TextConfigSeed(corpus);
+  AddressBookSeed(corpus);
+  corpus.Add("uudecode", UudecodeSeed());
+  corpus.Add("text_import", TextImportSeed());
+  corpus.Add("xlat_file", XlatSeed());
   corpus.Add("fidoaddr", Text("2:5020/1.7\n1:234/5\n5020/12\n.3\n65535:65535/65535.65535\n"
                               "\x01INTL 2:450/1 1:234/5\n\x01" "FMPT 3\n\x01TOPT 9\n"
                               "\x01MSGID: 2:5020/1.7 1234abcd\n\x01MSGID: <abc@example.org> 1\n"));

@@ -1,7 +1,7 @@
-// Reading the text form back: the round trip of hostile values into a first-run setup,
-// importing a setup into itself, the lines of older exports, and the mended rules (group
-// numbers of Users, lower-case Colors, range checks, empty values, own addresses named by
-// area definitions, the reports of ignored lines).
+// Reading the text form back: the round trip of hostile values into a first-run setup, a
+// first-run setup read back as itself, importing a setup into itself, the lines of older
+// exports, and the mended rules (group numbers of Users, lower-case Colors, range checks,
+// empty values, own addresses named by area definitions, the reports of ignored lines).
 #include <gtest/gtest.h>
 
 #include "setup/setup_samples_testutil.h"
@@ -45,6 +45,23 @@ TEST(TextConfigImportTest, HostileValuesComeBackByteForByteInAFirstRunSetup) {
   EXPECT_EQ(cyr.Path, "/fido/my jam/base");
   EXPECT_EQ(cyr.Group, ' ');
   EXPECT_EQ(ItemAt<AreaDef>(*fresh.Lists.AreaDefs, 4).Group, '"');
+}
+
+// The export of a first-run setup writes its placeholder address as "Aka ,,"; read back,
+// that line fills the placeholder and never removes it (the setup kept no own address).
+TEST(TextConfigImportTest, AFirstRunSetupReadsBackAsItself) {
+  SetupData first;
+  testutil::FirstRunSetup(first);
+  const std::string text = ExportTextSetupText(first);
+  ASSERT_NE(text.find("\nAka ,,\n"), std::string::npos);
+  SetupData fresh;
+  testutil::FirstRunSetup(fresh);
+  EXPECT_EQ(Ignored(text, fresh), std::vector<std::string>{});
+  EXPECT_EQ(testutil::Akas(fresh), std::vector<std::string>{""});
+  EXPECT_EQ(ExportTextSetupText(fresh), text);
+  // A real address still takes the placeholder's place.
+  Ignored("Aka 2:5020/1,,\n", fresh);
+  EXPECT_EQ(testutil::Akas(fresh), std::vector<std::string>{"2:5020/1"});
 }
 
 TEST(TextConfigImportTest, ImportingASetupIntoItselfAddsNothing) {
