@@ -291,13 +291,16 @@ TEST_F(HeaderFormTest, AReplyToAFiveDigitPointGoesToThatPoint) {
   ASSERT_NE(reader(), nullptr);
   AreaContext& ctx = reader()->Context;
   EXPECT_EQ(ctx.Header.OrigAddr, (FidoAddr{2, 5020, 1042, 12345}));
+  testing::PutFile(home / "reply.tpl", "@QUOTED To @TADDR (@OADDR) from @CADDR\n");
+  ctx.Profile->Template = home / "reply.tpl";
   Command(cmReply);
   ASSERT_TRUE(FormShownOn(panel()));
   EXPECT_EQ(panel().ToAddrLine->data, "2:5020/1042.12345");
   home.driver->PushKey(kbEnter);  // the compose menu's first item: edit
   Key(kbEnter);
-  EXPECT_EQ(ctx.Header.DestAddr, (FidoAddr{2, 5020, 1042, 12345}));
   EXPECT_EQ(ctx.Header.OwnAddrText, "2:5020/1042");
+  const std::string body = testing::GetFile(home / "velmora.msg");
+  EXPECT_NE(body.find(" To 2:5020/1042.12345 (2:5020/1042.12345) from 2:5020/1042\n"), std::string::npos) << body;
 }
 
 // A reader tool with "@FILE" gets the shown text and, with flag 40h, its output is shown.
