@@ -221,7 +221,7 @@ TEST(JamRead, DamagedSubfieldLengthsAreBoundedByTheBytesRead) {
   EXPECT_EQ(b.GetTo().substr(0, 3), "All");  // cut at the end of the bytes read
   EXPECT_LE(b.GetTo().size(), 65u);
   // A truncated .jhr: the header of message 2 is cut in its fixed part.
-  jhr.resize(jhr.size() - 20);
+  jhr.erase(jhr.end() - 20, jhr.end());
   testing::PutBytes(base + ".jhr", jhr);
   JamBase c;
   c.SetPath(base);
