@@ -217,7 +217,9 @@ class MsgBase {
   virtual void SetKfs(bool on);
   virtual void SetHold(bool on);
   virtual void SetDir(bool on);
-  // 77, 78 Opaque position of the current message (no caller outside the formats).
+  // 77, 78 Opaque position of the current message. [H] the record of its header in
+  //   msghdr.bbs, which the tosser signals put into the base's own list for a rewritten
+  //   message; no other caller outside the formats.
   virtual int32_t GetPosition() = 0;
   virtual void SetPosition(int32_t pos) = 0;
   // 79 Loads the header of the current message. Every format empties MsgCharset here.

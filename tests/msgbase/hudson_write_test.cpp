@@ -86,31 +86,46 @@ TEST(HudsonWrite, SavedMessageHasThePublishedBytes) {
   EXPECT_EQ(testing::CheckHudsonBase(dir.path()), Clean());
 }
 
+// MsgAttr as published: 02h unmoved outgoing netmail, 04h netmail, 20h unsent (unmoved
+// outgoing echomail), 40h local. A netmail written here (local, not sent) waits for the
+// tosser even with the export flag off, which is how every writer saves netmail; the
+// others follow the flag alone.
 TEST(HudsonWrite, KindBitsAndExportLists) {
   struct Case {
     AreaKind kind;
-    bool pending;
-    uint8_t bits;          // MsgAttr 02h | 04h
+    bool pending, local, sent;
+    uint8_t msg_attr;      // the whole byte
     const char* list;      // the list that gets the record, or none
   };
   const Case cases[] = {
-      {AreaKind::kLocal, true, 0x00, nullptr},
-      {AreaKind::kEcho, false, 0x00, nullptr},
-      {AreaKind::kEcho, true, 0x00, "echomail.bbs"},
-      {AreaKind::kNet, false, 0x04, nullptr},
-      {AreaKind::kNet, true, 0x06, "netmail.bbs"},
+      {AreaKind::kLocal, true, false, true, 0x00, nullptr},
+      {AreaKind::kLocal, false, true, false, 0x60, nullptr},
+      {AreaKind::kEcho, false, false, true, 0x00, nullptr},
+      {AreaKind::kEcho, false, true, false, 0x60, nullptr},
+      {AreaKind::kEcho, true, false, true, 0x00, "echomail.bbs"},
+      {AreaKind::kEcho, true, true, false, 0x60, "echomail.bbs"},
+      {AreaKind::kNet, false, false, true, 0x04, nullptr},
+      {AreaKind::kNet, false, false, false, 0x24, nullptr},  // not written here
+      {AreaKind::kNet, false, true, true, 0x44, nullptr},    // marked sent
+      {AreaKind::kNet, false, true, false, 0x66, "netmail.bbs"},
+      {AreaKind::kNet, true, false, true, 0x06, "netmail.bbs"},
+      {AreaKind::kNet, true, true, false, 0x66, "netmail.bbs"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(c.kind) << " pending "
+                                      << c.pending << " local " << c.local << " sent " << c.sent);
     TempDir dir;
     HandHudsonBase hand;
     hand.Add({.board = 9});
     hand.WriteTo(dir.path());
     auto b = testing::OpenHudsonBoard(dir, 4);
     testing::ComposeHudsonMsg(*b, "All", "S", "t\r", c.kind);
+    b->SetLocal(c.local);
+    b->SetSent(c.sent);
     b->SetExportPending(c.pending);
     EXPECT_EQ(b->IsExportPending(), c.pending);
     ASSERT_EQ(b->SaveNewMsg(), 0);
-    EXPECT_EQ(RawHeaderAt(testing::BaseFile(dir, "msghdr.bbs"), 1).msg_attr & 0x06, c.bits);
+    EXPECT_EQ(RawHeaderAt(testing::BaseFile(dir, "msghdr.bbs"), 1).msg_attr, c.msg_attr);
     for (const char* list : {"echomail.bbs", "netmail.bbs"}) {
       const bool listed = c.list && std::string(c.list) == list;
       EXPECT_EQ(FileExists(dir / list), listed) << list;
@@ -118,6 +133,76 @@ TEST(HudsonWrite, KindBitsAndExportLists) {
         EXPECT_EQ(testing::BaseFile(dir, list), (std::vector<uint8_t>{1, 0})) << list;
       }
     }
+  }
+}
+
+// netmail.bbs names the header record (from 0, a little-endian word), not the message
+// number: 300 records of other boards, two of them deleted, put the new netmail at record
+// 300 (012Ch) with number 301 (012Dh).
+TEST(HudsonWrite, ANetmailWrittenHereIsListedByItsHeaderRecord) {
+  TempDir dir;
+  HandHudsonBase hand;
+  for (int i = 0; i < 300; ++i) {
+    hand.Add({.board = static_cast<uint8_t>(1 + i % 3),
+              .msg_attr = static_cast<uint8_t>(i == 7 || i == 250 ? 0x01 : 0x00)});
+  }
+  hand.WriteTo(dir.path());
+  HandHudsonBase::PutBytes(dir / "netmail.bbs", {0x10, 0x00});  // the tosser's, kept
+  auto b = testing::OpenHudsonBoard(dir, 4);
+  testing::ComposeHudsonMsg(*b, "Sysop", "To a point", "hello\r", AreaKind::kNet);
+  b->SetLocal(true);
+  b->SetSent(false);
+  b->SetExportPending(false);
+  ASSERT_EQ(b->SaveNewMsg(), 0);
+  const auto h = RawHeaderAt(testing::BaseFile(dir, "msghdr.bbs"), 300);
+  EXPECT_EQ(h.num, 301);
+  EXPECT_EQ(h.board, 4);
+  EXPECT_EQ(h.msg_attr, 0x66);
+  EXPECT_EQ(testing::BaseFile(dir, "netmail.bbs"), (std::vector<uint8_t>{0x10, 0x00, 0x2C, 0x01}));
+  EXPECT_FALSE(FileExists(dir / "echomail.bbs"));
+  EXPECT_EQ(testing::CheckHudsonBase(dir.path()), Clean());
+}
+
+// An edited netmail keeps waiting when the tosser has not moved it yet (the rewrite keeps
+// its record, which netmail.bbs names), whatever the composer's bits; a moved one waits
+// again only as a new one would. A rewrite lists nothing, and echomail gets no netmail bit.
+TEST(HudsonWrite, ARewrittenNetmailKeepsWaitingForTheTosser) {
+  struct Case {
+    const char* name;
+    AreaKind kind;
+    uint8_t stored_attr;  // MsgAttr before the edit
+    bool sent;            // the composer's Sent
+    uint8_t msg_attr;     // MsgAttr after it
+  };
+  const Case cases[] = {
+      {"waiting, composed unsent", AreaKind::kNet, 0x66, false, 0x66},
+      {"waiting, composed as sent", AreaKind::kNet, 0x46, true, 0x46},
+      {"moved, composed as sent", AreaKind::kNet, 0x44, true, 0x44},
+      {"moved, composed unsent", AreaKind::kNet, 0x44, false, 0x66},
+      {"echomail", AreaKind::kEcho, 0x60, false, 0x60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    HandHudsonBase hand;
+    hand.Add({.board = 2});
+    hand.Add({.board = 5, .msg_attr = c.stored_attr, .subject = "first"});
+    hand.WriteTo(dir.path());
+    HandHudsonBase::PutBytes(dir / "netmail.bbs", {1, 0});
+    auto b = testing::OpenHudsonBoard(dir, 5);
+    b->SeekMsg(2);
+    b->ReadHeader(true);
+    testing::ComposeHudsonMsg(*b, "Olga", "edited", "new text\r", c.kind);
+    b->SetLocal(true);
+    b->SetSent(c.sent);
+    b->SetExportPending(c.kind != AreaKind::kNet);
+    ASSERT_EQ(b->RewriteMsg(), 0);
+    const auto h = RawHeaderAt(testing::BaseFile(dir, "msghdr.bbs"), 1);
+    EXPECT_EQ(h.subject, "edited");
+    EXPECT_EQ(h.msg_attr, c.msg_attr);
+    EXPECT_EQ(testing::BaseFile(dir, "netmail.bbs"), (std::vector<uint8_t>{1, 0}));
+    EXPECT_FALSE(FileExists(dir / "echomail.bbs"));
+    EXPECT_EQ(testing::CheckHudsonBase(dir.path()), Clean());
   }
 }
 

@@ -141,10 +141,12 @@ TEST_F(CopyTest, EachTargetFormatAndKindGetsANewMessageOfThisSystem) {
                                                    " 1\r\n" + home / "LOCAL.JAM" + " 1\r\n");
   EXPECT_EQ(GetFile(home / "mb/echomail.squ"), home / "ECHO.SQ" + " 1\r\n" + home / "NET.SQ" +
                                                    " 1\r\n" + home / "LOCAL.SQ" + " 1\r\n");
-  // Hudson: the message numbers 1, 2, 3 as 16-bit words; and the format's own list in
-  // the Hudson directory names the header record (0) of the one echomail copy.
+  // Hudson: the message numbers 1, 2, 3 as 16-bit words; and the format's own lists in
+  // the Hudson directory name the header records of the echomail copy (0) and of the
+  // netmail copy (1), which waits for the tosser.
   EXPECT_EQ(GetFile(home / "mb/echomail.bbs"), std::string("\1\0\2\0\3\0", 6));
   EXPECT_EQ(GetFile(HudsonDir() + "echomail.bbs"), std::string("\0\0", 2));
+  EXPECT_EQ(GetFile(HudsonDir() + "netmail.bbs"), std::string("\1\0", 2));
   // The source is unchanged and still the one being read.
   EXPECT_EQ(GetFile(home / "src/1.msg").substr(msgdir::kHeaderSize), SourceText());
   EXPECT_EQ(ctx.Base->GetMsgNum(), 1);

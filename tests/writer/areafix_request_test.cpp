@@ -284,6 +284,29 @@ TEST_F(AreafixTest, AFiveDigitPointAsksFromItsWholeAddress) {
   CloseMsgBase(b);
 }
 
+// A request written into a Hudson netmail board waits for the tosser: MsgAttr (offset
+// 24 of the 187-byte header) 02h unmoved netmail, 04h netmail, 08h private, 20h unsent,
+// 40h local; NetAttr (25) 01h kill/sent, 08h crash, 80h file request; netmail.bbs names
+// each header record as a little-endian word.
+TEST(RobotNetmail, ARequestInAHudsonBoardWaitsForTheTosser) {
+  testing::TempDir dir;
+  std::unique_ptr<MsgBase> b;
+  ASSERT_TRUE(OpenOrCreateMsgBase(MakeBaseSpec(kBaseHudson + 3, dir.path() + "/"), b));
+  RobotNetmail areafix{{2, 450, 10, 1}, {2, 450, 10, 0}, "I", "Areafix", "x", false, {"+A.ECHO"}};
+  RobotNetmail freq{{2, 450, 10, 0}, {2, 450, 20, 0}, "I", "Sysop", "FILES.LST", true, {}};
+  EXPECT_EQ(WriteRobotNetmail(*b, areafix), 0);
+  EXPECT_EQ(WriteRobotNetmail(*b, freq), 0);
+  CloseMsgBase(b);
+  const std::string hdr = testing::GetFile(dir / "msghdr.bbs");
+  ASSERT_EQ(hdr.size(), 2u * 187u);
+  EXPECT_EQ(static_cast<uint8_t>(hdr[24]), 0x6E);
+  EXPECT_EQ(static_cast<uint8_t>(hdr[25]), 0x09);
+  EXPECT_EQ(static_cast<uint8_t>(hdr[187 + 24]), 0x6E);
+  EXPECT_EQ(static_cast<uint8_t>(hdr[187 + 25]), 0x89);
+  EXPECT_EQ(testing::GetFile(dir / "netmail.bbs"), std::string("\0\0\1\0", 4));
+  EXPECT_FALSE(fs::exists(dir / "echomail.bbs"));
+}
+
 TEST_F(AreafixTest, TheSecondSaveFailingKeepsTheFirstCountedAndNamesIt) {
   const int renames = RenamesOfOneRequest(home / "scratch");
   ASSERT_GT(renames, 0);

@@ -488,13 +488,72 @@ TEST_F(ComposedSaveTest, AReplyIsSavedIntoSquishAndHudsonAreasOfEachKind) {
     CloseMsgBase(b);
     if (area.BaseType >= kBaseHudson) {
       EXPECT_EQ(testing::CheckHudsonBase(dir + c.dir), std::vector<std::string>{});
-      // The format's own list names the header record (3) of an echomail message only.
-      EXPECT_EQ(GetFile(dir + c.dir + "echomail.bbs"), c.kind == kKindEcho ? std::string("\3\0", 2) : "");
+      // The format's own lists name the header record (3): echomail.bbs for echomail,
+      // netmail.bbs for a netmail, which waits for the tosser as unmoved outgoing netmail.
+      const bool net = c.kind == kKindNetmail;
+      EXPECT_EQ(GetFile(dir + c.dir + "echomail.bbs"), net ? "" : std::string("\3\0", 2));
+      EXPECT_EQ(GetFile(dir + c.dir + "netmail.bbs"), net ? std::string("\3\0", 2) : "");
+      const std::string hdr = GetFile(dir + c.dir + "msghdr.bbs");
+      ASSERT_EQ(hdr.size(), 4u * 187u);
+      // MsgAttr at offset 24: 40h local, 20h unsent, and 04h netmail, 02h unmoved netmail.
+      EXPECT_EQ(static_cast<uint8_t>(hdr[3 * 187 + 24]), net ? 0x66 : 0x60);
     }
     TWindow* reader = ctx->ReaderWin;  // the area closes again: the run opens only so many
     TProgram::deskTop->Remove(reader);
     delete reader;
   }
+}
+
+// The usual setup of that tosser: MsgBasePath is the Hudson base's directory, so the
+// tosser's echomail.bbs and the base's own are one file, of header records. Each saved
+// or edited message leaves exactly one entry there, its record (never its number), and
+// a netmail only its entry in netmail.bbs.
+TEST_F(ComposedSaveTest, AHudsonBaseInTheListDirectoryGetsOneRecordPerMessage) {
+  const std::string hmb = home / "hmb/";
+  fs::create_directories(hmb);
+  GlobalSetup().Record.MsgBasePath = home / "hmb";
+  AreaItem* echoArea = &testing::AddArea(GlobalSetup().Areas, "ECHO.HMB", kBaseHudson + 1, hmb);
+  echoArea->Kind = kKindEcho;
+  AreaItem* netArea = &testing::AddArea(GlobalSetup().Areas, "NET.HMB", kBaseHudson + 2, hmb);
+  netArea->Kind = kKindNetmail;
+  for (AreaItem* a : {echoArea, netArea}) WriteParents(testing::AreaBaseSpecForTest(*a), 3);
+  auto file = [&](const char* name) { return GetFile(hmb + name); };
+  auto save = [&](AreaItem* area, int32_t editNum) {
+    SCOPED_TRACE(area->Tag);
+    OpenArea(area);
+    ASSERT_TRUE(FindAreaContext(area->Tag, ctx));
+    Compose(0);
+    ctx->Header.Kind = area->Kind;
+    SaveReport r;
+    if (editNum == 0) {
+      r = SaveNewComposed(*ctx, Plan({"Hello"}));
+    } else {
+      ctx->TemplateSection = "@EDIT";
+      ctx->EditMsgNum = editNum;
+      r = RewriteComposed(*ctx, {"Edited"}, false);
+    }
+    EXPECT_EQ(r.Outcome, SaveOutcome::kSaved) << r.Code;
+    TWindow* reader = ctx->ReaderWin;
+    TProgram::deskTop->Remove(reader);
+    delete reader;
+  };
+  save(echoArea, 0);  // number 7, record 6
+  EXPECT_EQ(file("echomail.bbs"), std::string("\6\0", 2));
+  EXPECT_EQ(file("netmail.bbs"), "");
+  save(netArea, 0);  // number 8, record 7
+  EXPECT_EQ(file("echomail.bbs"), std::string("\6\0", 2));
+  EXPECT_EQ(file("netmail.bbs"), std::string("\7\0", 2));
+  save(echoArea, 7);  // the edit goes out again, by its record
+  EXPECT_EQ(file("echomail.bbs"), std::string("\6\0\6\0", 4));
+  save(netArea, 8);  // still waiting, still named by its first entry
+  EXPECT_EQ(file("echomail.bbs"), std::string("\6\0\6\0", 4));
+  EXPECT_EQ(file("netmail.bbs"), std::string("\7\0", 2));
+  const std::string hdr = file("msghdr.bbs");
+  ASSERT_EQ(hdr.size(), 8u * 187u);
+  EXPECT_EQ(static_cast<uint8_t>(hdr[6 * 187 + 24]), 0x60);  // local, unsent
+  EXPECT_EQ(static_cast<uint8_t>(hdr[7 * 187 + 24]), 0x66);  // and netmail, unmoved
+  EXPECT_EQ(testing::CheckHudsonBase(hmb), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(home / "echomail.bbs"));
 }
 
 TEST_F(ComposedSaveTest, TwoHundredSavesWithTheClockFrozenGiveTwoHundredSerials) {

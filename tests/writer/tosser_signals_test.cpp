@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/fault_io.h"
@@ -143,6 +144,68 @@ TEST(TosserSignalTest, WhichSignalsAStoredMessageRaises) {
     }
     EXPECT_EQ(std::filesystem::exists(dir / "out.flg"), c.flag) << c.name;
   }
+}
+
+// MsgBasePath naming the Hudson area's own directory: the list file is the base's own
+// echomail.bbs, whose words are header records. The base lists a new message itself, so
+// the signal adds nothing; a rewritten echomail gets its header record once; netmail and
+// local boards get nothing there. Another directory keeps the message number.
+TEST(TosserSignalTest, TheHudsonBasesOwnListGetsHeaderRecordsOnly) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "hmb");
+  std::filesystem::create_directories(dir / "lists");
+  std::filesystem::create_directory_symlink(dir / "hmb", dir / "link");
+  const std::string kept("\x05\x00", 2);  // an entry the base wrote before
+  struct Case {
+    const char* name;
+    uint8_t kind;
+    std::string areaDir, msgBasePath;
+    StoredAs how;
+    std::int32_t record;
+    int error;
+    std::string added;  // to the list file under MsgBasePath
+  };
+  const Case cases[] = {
+      {"new echomail", kKindEcho, dir / "hmb", dir / "hmb", StoredAs::kNew, kNoHeaderRecord, 0, ""},
+      {"new netmail", kKindNetmail, dir / "hmb", dir / "hmb/", StoredAs::kNew, kNoHeaderRecord, 0, ""},
+      {"new local", kKindLocal, dir / "hmb/", dir / "hmb", StoredAs::kNew, kNoHeaderRecord, 0, ""},
+      // 300 = 012Ch, low byte first; the message number 77 is not what the base's list holds.
+      {"rewritten echomail", kKindEcho, dir / "hmb", dir / "hmb", StoredAs::kRewritten, 300, 0,
+       std::string("\x2C\x01", 2)},
+      {"rewritten echomail, other spelling", kKindEcho, dir / "hmb/", dir / "link", StoredAs::kRewritten,
+       0, 0, std::string("\x00\x00", 2)},
+      {"rewritten netmail", kKindNetmail, dir / "hmb", dir / "hmb", StoredAs::kRewritten, 3, 0, ""},
+      {"rewritten local", kKindLocal, dir / "hmb", dir / "hmb", StoredAs::kRewritten, 3, 0, ""},
+      {"rewritten, no record", kKindEcho, dir / "hmb", dir / "hmb", StoredAs::kRewritten,
+       kNoHeaderRecord, kRecordNotListable, ""},
+      {"rewritten, record past a word", kKindEcho, dir / "hmb", dir / "hmb", StoredAs::kRewritten,
+       65536, kRecordNotListable, ""},
+      {"new echomail, other directory", kKindEcho, dir / "hmb", dir / "lists", StoredAs::kNew, 300, 0,
+       std::string("\x4D\x00", 2)},
+      {"new netmail, other directory", kKindNetmail, dir / "hmb", dir / "lists", StoredAs::kNew,
+       kNoHeaderRecord, 0, std::string("\x4D\x00", 2)},
+      {"rewritten echomail, other directory", kKindEcho, dir / "hmb", dir / "lists",
+       StoredAs::kRewritten, 300, 0, std::string("\x4D\x00", 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExitCodeScope exitCode;
+    for (const char* d : {"hmb", "lists"}) PutFile(dir / (std::string(d) + "/echomail.bbs"), kept);
+    SetupData setup;
+    setup.Record.MsgBasePath = c.msgBasePath;
+    setup.TosserIsFastEcho = 1;
+    auto area = Area(kBaseHudson + 7, c.kind, c.areaDir);
+    EXPECT_EQ(IsHudsonBaseList(*area, c.msgBasePath), c.msgBasePath.find("lists") == std::string::npos);
+    const TosserSignalResult r = SignalStoredMessage(setup, *area, 77, c.how, c.record);
+    EXPECT_EQ(r.TossLogError, c.error);
+    EXPECT_EQ(GetFile(EchoTossLogPath(*area, c.msgBasePath)), kept + c.added);
+    EXPECT_EQ(ExitCode, ExitCodeBitOf(c.kind));
+  }
+  // Only Hudson areas have such a list: a JAM area in that directory keeps its line.
+  auto jam = Area(kBaseJam, kKindEcho, dir / "hmb");
+  EXPECT_FALSE(IsHudsonBaseList(*jam, dir / "hmb"));
+  auto missing = Area(kBaseHudson + 7, kKindEcho, dir / "gone");
+  EXPECT_FALSE(IsHudsonBaseList(*missing, dir / "gone"));
 }
 
 TEST(TosserSignalTest, FailuresAreReportedAndTheBitIsStillSet) {

@@ -188,6 +188,7 @@ class HudsonBase : public MsgBase {
   int ReadLiveHeld(HudsonHeader* stored);
   int CheckComposed() const;
   void PrepareComposed();
+  bool WaitsForExport() const;
   int AppendComposedText(HudsonUndo& undo);
   int SaveUnderLock();
   int Rewrite();

@@ -143,8 +143,19 @@ void HudsonBase::PrepareComposed() {
   }
   const bool net = kind_ == AreaKind::kNet;
   hdr_.SetBit(kHudsonHdrMsgAttr, kHudsonMsgNetmail, net);
-  hdr_.SetBit(kHudsonHdrMsgAttr, kHudsonMsgNetPending, net && export_pending_);
+  hdr_.SetBit(kHudsonHdrMsgAttr, kHudsonMsgNetPending, net && WaitsForExport());
   hdr_.SetByte(kHudsonHdrBoard, static_cast<uint8_t>(board_));
+}
+
+// The writers leave the export flag off for netmail, as the other formats' tossers find
+// outgoing netmail by its Local and Sent bits; a Hudson tosser finds it only by the
+// unmoved-netmail bit and the entry in netmail.bbs. So a netmail written here (local,
+// not sent) waits for export whatever the flag says; echomail and local mail follow the
+// flag alone.
+bool HudsonBase::WaitsForExport() const {
+  if (export_pending_ || kind_ != AreaKind::kNet) return export_pending_;
+  return hdr_.Bit(kHudsonHdrMsgAttr, kHudsonMsgLocal) &&
+         hdr_.Bit(kHudsonHdrMsgAttr, kHudsonMsgUnsent);
 }
 
 int HudsonBase::RunUpdate(int (HudsonBase::*step)(), int unlock_failed) {
@@ -203,7 +214,7 @@ int HudsonBase::SaveUnderLock() {
   uint32_t record = 0;
   if (int rc = files_.RecordCount(&record)) return rc;
   if (info_.HighMsg() >= kHudsonMaxMsgNum) return kHudsonNumbersFull;
-  const bool listed = export_pending_ && kind_ != AreaKind::kLocal;
+  const bool listed = WaitsForExport() && kind_ != AreaKind::kLocal;
   if (listed && record > kHudsonMaxListedRecord) return kHudsonRecordTooFar;
   const uint16_t num = static_cast<uint16_t>(info_.HighMsg() + 1);
   hdr_.SetWord(kHudsonHdrMsgNum, num);
@@ -254,6 +265,11 @@ int HudsonBase::RewriteUnderLock() {
   HudsonHeader stored;
   if (int rc = ReadLiveHeld(&stored)) return rc;
   hdr_.SetWord(kHudsonHdrMsgNum, held_.num);
+  // An edited netmail the tosser has not moved yet stays waiting: the rewrite keeps its
+  // header record, so its entry in netmail.bbs still names it.
+  if (stored.Bit(kHudsonHdrMsgAttr, kHudsonMsgNetPending) && kind_ == AreaKind::kNet) {
+    hdr_.SetBit(kHudsonHdrMsgAttr, kHudsonMsgNetPending, true);
+  }
   // The composer does not know the answers to this message: their link stays.
   if (hdr_.Word(kHudsonHdrNextReply) == 0) {
     hdr_.SetWord(kHudsonHdrNextReply, stored.Word(kHudsonHdrNextReply));

@@ -23,6 +23,9 @@ MsgBaseCode WriteRobotNetmail(MsgBase& base, const RobotNetmail& msg) {
   base.SetCrash(true);
   base.SetKillSent(true);
   if (msg.FileRequest) base.SetFileRequest(true);
+  // Not sent yet: a fresh Hudson header would otherwise read as sent (its bit means
+  // "unsent"), and the Hudson tosser would never be told of the request.
+  base.SetSent(false);
   base.SetExportPending(false);
   base.PutKludge(MsgIdKludge(AddrToStr(msg.Orig)));
   std::string pid = "\x01PID: ";

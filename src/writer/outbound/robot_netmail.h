@@ -7,7 +7,7 @@
 //   MsgBaseCode code = WriteRobotNetmail(base, m);
 //   if (MsgStored(code)) CountStoredMsg(netmailArea);
 //
-// The message is local, private, crash and kill/sent, and not marked for echomail
+// The message is local, private, crash and kill/sent, not sent yet, and not marked for echomail
 // export; its control lines are the MSGID of the origin address and the PID, followed by
 // the lines given, with no tearline or origin line. The base is given the netmail kind
 // right after NewMsg and before the addresses, so that it writes INTL, FMPT and TOPT.

@@ -69,20 +69,46 @@ int RaiseOutComeFlag(std::string_view flagName) {
   return f.Close() ? 0 : LastIoError;
 }
 
+bool IsHudsonBaseList(const AreaItem& area, std::string_view msgBasePath) {
+  if (area.BaseType <= kBaseHudson || msgBasePath.empty() || area.Path.empty()) return false;
+  const auto listDir = IdentityOfPath(ResolveExistingPath(NativePath(msgBasePath)));
+  const auto baseDir = IdentityOfPath(ResolveExistingPath(NativePath(area.Path)));
+  return listDir && baseDir && *listDir == *baseDir;
+}
+
+namespace {
+
+// The Hudson base's own echomail.bbs: a new message is listed there by the base itself
+// (by its header record, when it waits for export), so only a rewritten echomail is
+// listed here, again by its header record.
+int ListInHudsonBase(const AreaItem& area, std::string_view msgBasePath, StoredAs how,
+                     std::int32_t headerRecord) {
+  if (how != StoredAs::kRewritten || area.Kind != kKindEcho) return 0;
+  if (headerRecord < 0 || headerRecord > 0xFFFF) return kRecordNotListable;
+  return AppendEchoTossLog(static_cast<std::uint32_t>(headerRecord), area, msgBasePath);
+}
+
+}  // namespace
+
 TosserSignalResult SignalStoredMessage(const SetupData& setup, const AreaItem& area,
-                                       std::uint32_t msgNum, StoredAs how) {
+                                       std::uint32_t msgNum, StoredAs how,
+                                       std::int32_t headerRecord) {
   TosserSignalResult r;
   ExitCode |= ExitCodeBitOf(area.Kind);
   const bool wantLog = how == StoredAs::kRewritten || setup.TosserIsFastEcho != 0;
+  const std::string& listDir = setup.Record.MsgBasePath;
   if (area.BaseType != kBaseMsgDir && wantLog) {
-    r.TossLogError = AppendEchoTossLog(msgNum, area, setup.Record.MsgBasePath);
+    r.TossLogError = IsHudsonBaseList(area, listDir)
+                         ? ListInHudsonBase(area, listDir, how, headerRecord)
+                         : AppendEchoTossLog(msgNum, area, listDir);
   }
   if (how == StoredAs::kNew) r.FlagError = RaiseOutComeFlag(setup.Record.OutComeFlag);
   return r;
 }
 
-TosserSignalResult SignalStoredMessage(const AreaItem& area, std::uint32_t msgNum, StoredAs how) {
-  return SignalStoredMessage(GlobalSetup(), area, msgNum, how);
+TosserSignalResult SignalStoredMessage(const AreaItem& area, std::uint32_t msgNum, StoredAs how,
+                                       std::int32_t headerRecord) {
+  return SignalStoredMessage(GlobalSetup(), area, msgNum, how, headerRecord);
 }
 
 }  // namespace velmora

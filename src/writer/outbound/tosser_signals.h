@@ -15,6 +15,11 @@
 //                                          decimal, CR LF ("/fido/jam/ru.linux 123\r\n")
 //   Hudson (BaseType 30 and above):        the number as a 16-bit word, low byte first,
 //                                          no line end (123 gives 7Bh 00h)
+// When MsgBasePath names the directory of a Hudson area (that tosser's usual setup), the
+// list file is the base's own echomail.bbs, whose words are header records in
+// msghdr.bbs (record 0 first), not message numbers: the base lists each new message
+// itself, so the signal adds nothing for one, and a rewritten echomail is listed by the
+// header record the caller passes (GetPosition of a Hudson base).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +36,11 @@ struct SetupData;
 // AppendEchoTossLog: the MsgBasePath setting is empty, so there is no directory to put
 // the list file in; nothing is written (the root directory is never meant).
 inline constexpr int kNoMsgBasePath = 9201;
+// A rewritten message in a Hudson base whose own list is the list file: its header
+// record is unknown or past what a 16-bit word holds; nothing is written.
+inline constexpr int kRecordNotListable = 9202;
+// No header record given (a new message, or an area other than Hudson).
+inline constexpr std::int32_t kNoHeaderRecord = -1;
 
 // ExitCode bits by the kind of area written to.
 inline constexpr std::uint8_t kExitLocalWritten = 0x01;
@@ -55,6 +65,11 @@ std::string EchoTossLogEntry(std::uint32_t msgNum, const AreaItem& area);
 [[nodiscard]] int AppendEchoTossLog(std::uint32_t msgNum, const AreaItem& area,
                                     std::string_view msgBasePath);
 
+// True when the list file of `area` under `msgBasePath` is the Hudson base's own
+// echomail.bbs: a Hudson area whose directory is that directory (the same file, whatever
+// the spelling or links of the two names).
+bool IsHudsonBaseList(const AreaItem& area, std::string_view msgBasePath);
+
 // Creates the OutComeFlag file empty (or empties it). 0 when the name is empty (no flag
 // wanted) or the file was made, else the DOS code.
 [[nodiscard]] int RaiseOutComeFlag(std::string_view flagName);
@@ -72,11 +87,14 @@ struct TosserSignalResult {
 // Every signal for one stored message of `area`:
 // - the ExitCode bit of its kind;
 // - outside *.MSG areas, the echomail list entry: for a new message only when the
-//   tosser configuration read at start was FastEcho's, for a rewritten one always;
+//   tosser configuration read at start was FastEcho's, for a rewritten one always (in
+//   the Hudson base's own list: see above; `headerRecord` is used there only);
 // - for a new message, the OutComeFlag file when that setting is not empty.
 TosserSignalResult SignalStoredMessage(const SetupData& setup, const AreaItem& area,
-                                       std::uint32_t msgNum, StoredAs how);
+                                       std::uint32_t msgNum, StoredAs how,
+                                       std::int32_t headerRecord = kNoHeaderRecord);
 // The same with the setup of the run.
-TosserSignalResult SignalStoredMessage(const AreaItem& area, std::uint32_t msgNum, StoredAs how);
+TosserSignalResult SignalStoredMessage(const AreaItem& area, std::uint32_t msgNum, StoredAs how,
+                                       std::int32_t headerRecord = kNoHeaderRecord);
 
 }  // namespace velmora

@@ -217,7 +217,9 @@ SaveReport RewriteComposed(AreaContext& ctx, const std::vector<std::string>& bod
   if (report.Code != kMsgBaseOk) return report;
   report.MsgNum = num;
   report.HeaderCode = base.WriteHeader();
-  report.Signals = SignalStoredMessage(area, static_cast<uint32_t>(num), StoredAs::kRewritten);
+  // The position is the header record a Hudson base's own list needs.
+  report.Signals = SignalStoredMessage(area, static_cast<uint32_t>(num), StoredAs::kRewritten,
+                                       base.GetPosition());
   if (!unedited) area.UnreadCount = std::max(area.Total - h.ShownNum, 0);
   report.Outcome = StoredOutcome(report.Code, report.Signals, report.HeaderCode);
   return report;
