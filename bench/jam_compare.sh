@@ -3,6 +3,8 @@
 # *.MSG directory of 10,000 files beside their floors, `cat` of the same files and
 # `ls -f | wc -l` of the directory. Each run is paired with its floor run back to back,
 # so a machine loaded by other work slows both alike; the best of `runs` pairs is kept.
+# The runs are base_runs (no benchmark library); its start alone is timed beside
+# /bin/true, the program `cat` and `ls` start as (not the shell's builtin `true`).
 # Builds the Release tree build-release/ first; the areas are made in a scratch
 # directory and removed at the end. Prints the rows of the table in bench/README.md.
 #
@@ -13,9 +15,8 @@ runs=${1:-7}
 sizes=${2:-"100000 1000000"}
 tree="$here/build-release"
 cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$tree" -j 8 --target jam_bench msgdir_bench >/dev/null
-jam="$tree/bench/jam_bench"
-msgdir="$tree/bench/msgdir_bench"
+cmake --build "$tree" -j 6 --target base_runs >/dev/null
+runs_bin="$tree/bench/base_runs"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -53,25 +54,27 @@ list_dir() { ls -f "$1" | wc -l; }
 
 echo "| what | size | run (ms) | floor | floor (ms) | ratio |"
 echo "|---|---|---|---|---|---|"
-pair "$jam" --start -- true
-row "the benchmark program started alone" "-" "true"
+pair "$runs_bin" --start -- /bin/true
+row "the run program started alone" "-" "/bin/true"
 for n in $sizes; do
   base="$work/area$n"
-  "$jam" --make-area "$base" "$n"
+  "$runs_bin" --jam-make-area "$base" "$n"
   cat "$base".* >/dev/null  # warm cache for both sides
-  pair "$jam" --open-count "$base" -- cat "$base.jdx" "$base.jlr"
+  pair "$runs_bin" --jam-open-count "$base" -- cat "$base.jdx" "$base.jlr"
   row "JAM open + count + count unread" "$n msgs" "cat .jdx .jlr"
-  pair "$jam" --headers "$base" -- cat "$base.jhr"
+  pair "$runs_bin" --jam-headers "$base" -- cat "$base.jhr"
   row "JAM every header (from, to, subject)" "$n msgs" "cat .jhr"
-  pair "$jam" --texts "$base" -- cat "$base.jdt"
+  pair "$runs_bin" --jam-texts "$base" -- cat "$base.jdt"
   row "JAM every text through GetLine(79)" "$n msgs" "cat .jdt"
-  pair "$jam" --view-order "$base" -- true
-  memory=$("$jam" --view-order "$base" | sed 's/^.* ms, //')
+  pair "$runs_bin" --jam-texts-into "$base" -- cat "$base.jdt"
+  row "JAM every text through GetLineInto(79)" "$n msgs" "cat .jdt"
+  pair "$runs_bin" --jam-view-order "$base" -- /bin/true
+  memory=$("$runs_bin" --jam-view-order "$base" | sed 's/^.* ms, //')
   echo "| JAM subject view order, all unread | $n msgs | $(ms "$best_run") | - | - | $memory |"
   rm -f "$base".*
 done
 dir="$work/msgdir"
 mkdir "$dir"
-"$msgdir" --make-area "$dir"
-pair "$msgdir" --open-count "$dir" -- list_dir "$dir"
+"$runs_bin" --msgdir-make-area "$dir"
+pair "$runs_bin" --msgdir-open-count "$dir" -- list_dir "$dir"
 row "*.MSG open + count + highest" "10000 files" "ls -f \\| wc -l"

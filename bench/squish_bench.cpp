@@ -155,22 +155,33 @@ void BM_ReadEveryHeader(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadEveryHeader)->Unit(benchmark::kMillisecond);
 
+// A new string per line (GetLine) or one string reused (GetLineInto).
+template <bool kInto>
 void BM_ReadEveryTextLineByLine(benchmark::State& state) {
   SquishBase b;
   Open(b, state, Area());
+  std::string line;
   for (auto _ : state) {
     size_t bytes = 0;
     for (b.SeekMsg(-1); b.MsgFound(); b.SeekNext()) {
       b.ReadHeader(false);
       b.ReadText();
       (void)b.GetControlKludges();
-      while (!b.EndOfText()) bytes += b.GetLine(79).size();
+      while (!b.EndOfText()) {
+        if constexpr (kInto) {
+          b.GetLineInto(line, 79);
+          bytes += line.size();
+        } else {
+          bytes += b.GetLine(79).size();
+        }
+      }
     }
     benchmark::DoNotOptimize(bytes);
   }
   ReportMemory(state);
 }
-BENCHMARK(BM_ReadEveryTextLineByLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryTextLineByLine<false>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryTextLineByLine<true>)->Unit(benchmark::kMillisecond);
 
 // 1,000 saves into a copy of the area (it grows by 1,000 messages each iteration).
 void BM_ThousandSaves(benchmark::State& state) {

@@ -138,7 +138,7 @@ bool XlatTables::LoadXlatTable(std::string_view from, std::string_view to) {
 }
 
 bool XlatTables::Ready(std::string_view from, std::string_view to) {
-  return !from.empty() && !to.empty() && from != to && LoadXlatTable(from, to);
+  return MayRecode(from, to) && LoadXlatTable(from, to);
 }
 
 void XlatTables::XlatInPlace(std::string& s, std::string_view from, std::string_view to) {

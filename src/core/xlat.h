@@ -46,6 +46,13 @@ class XlatTables {
 
   const XlatTable& table() const { return table_; }
 
+  // Whether recoding from set From to set To may change a byte: both named and not the
+  // same (the pair's table is then looked for). Otherwise every recoding leaves S as it
+  // is, so callers may skip it without asking for a table.
+  static bool MayRecode(std::string_view from, std::string_view to) {
+    return !from.empty() && !to.empty() && from != to;
+  }
+
   // Fills `table` from the text of a translation file. Bytes below 80h, and those the
   // file does not give, map to themselves.
   static void ParseXlatFile(std::string_view contents, XlatTable& table);

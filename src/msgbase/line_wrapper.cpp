@@ -2,6 +2,7 @@
 #include "msgbase/line_wrapper.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -9,6 +10,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VELMORA_RUN_STOP_AVX2 1
 #endif
 
 namespace velmora {
@@ -24,9 +29,10 @@ constexpr uint8_t kKludgeMark = 0x01;
 constexpr int kLineLimit = 255;    // no line ever holds more
 constexpr int kKludgeMaxLen = 254;  // a hidden kludge line is read whole up to this
 
-// One line in the making: its text, the last wrap point and where to resume after it.
+// One line in the making (in the caller's string): its text, the last wrap point and
+// where to resume after it.
 struct LineBuilder {
-  std::string text;
+  std::string& text;
   size_t wrap_len = 0;      // length of the line up to and including the last wrap blank
   uint64_t wrap_resume = 0; // text position right after that blank
   bool has_wrap = false;
@@ -66,7 +72,7 @@ constexpr bool IsPlainByte(uint8_t c) {
 // zero byte found by the borrow trick is always a true one.
 // Where SSE2 is there (every x86-64), sixteen bytes at a time first, the last sixteen
 // cut to `end` by a mask; bytes are loaded only below `readable` (the end of the buffer).
-size_t FindRunStop(const char* bytes, size_t from, size_t end, size_t readable) {
+size_t FindRunStopPortable(const char* bytes, size_t from, size_t end, size_t readable) {
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   const auto zero_bytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
   size_t p = from;
@@ -100,6 +106,77 @@ size_t FindRunStop(const char* bytes, size_t from, size_t end, size_t readable) 
   }
   while (p < end && (IsPlainByte(static_cast<uint8_t>(bytes[p])) || bytes[p] == ' ')) ++p;
   return p;
+}
+
+#if VELMORA_RUN_STOP_AVX2
+// Bit i set: byte i of the 32 at `at` stops a run (CR, LF, TAB, NUL or the soft CR).
+__attribute__((target("avx2"))) inline uint32_t StopBytesAvx2(const char* at) {
+  const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i cr = _mm256_cmpeq_epi8(w, _mm256_set1_epi8(static_cast<char>(kCr)));
+  const __m256i lf = _mm256_cmpeq_epi8(w, _mm256_set1_epi8(static_cast<char>(kLf)));
+  const __m256i tab = _mm256_cmpeq_epi8(w, _mm256_set1_epi8(static_cast<char>(kTab)));
+  const __m256i nul = _mm256_cmpeq_epi8(w, _mm256_setzero_si256());
+  const __m256i soft = _mm256_cmpeq_epi8(w, _mm256_set1_epi8(static_cast<char>(kSoftCr)));
+  const __m256i stops =
+      _mm256_or_si256(_mm256_or_si256(cr, lf), _mm256_or_si256(_mm256_or_si256(tab, nul), soft));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(stops));
+}
+
+// The same with AVX2 where the processor has it, each load of 32 bytes compared with the
+// stop bytes themselves: 64 bytes a step (two loads, one test: most lines end within
+// one or two steps), then 32. Near the end of the buffer the last 32 readable bytes are
+// loaded and their bits shifted down to `p`, so no load ever passes `readable`.
+__attribute__((target("avx2"))) size_t FindRunStopAvx2(const char* bytes, size_t from,
+                                                      size_t end, size_t readable) {
+  if (readable < 32) return FindRunStopPortable(bytes, from, end, readable);
+  size_t p = from;
+  for (; p < end && p + 64 <= readable; p += 64) {
+    uint64_t mask = StopBytesAvx2(bytes + p) |
+                    (uint64_t{StopBytesAvx2(bytes + p + 32)} << 32);
+    if (end - p < 64) mask &= (uint64_t{1} << (end - p)) - 1;
+    if (mask != 0) return p + static_cast<size_t>(std::countr_zero(mask));
+    if (end - p <= 64) return end;
+  }
+  for (; p < end; p += 32) {
+    uint32_t mask;
+    if (p + 32 <= readable) {
+      mask = StopBytesAvx2(bytes + p);
+    } else {
+      const size_t last = readable - 32;  // below p, by less than 32
+      mask = StopBytesAvx2(bytes + last) >> (p - last);
+    }
+    if (end - p < 32) mask &= (uint32_t{1} << (end - p)) - 1;
+    if (mask != 0) return p + static_cast<size_t>(std::countr_zero(mask));
+    if (end - p <= 32) return end;
+  }
+  return std::max(from, end);  // from was at or past end
+}
+#endif
+
+using RunStopFinder = size_t (*)(const char*, size_t, size_t, size_t);
+
+RunStopFinder ChooseRunStopFinder() {
+#if VELMORA_RUN_STOP_AVX2
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return FindRunStopAvx2;
+#endif
+  return FindRunStopPortable;
+}
+
+size_t ChooseAndFindRunStop(const char* bytes, size_t from, size_t end, size_t readable);
+
+// Chosen at the first line by what the processor can do; every thread that comes first
+// chooses the same.
+std::atomic<RunStopFinder> run_stop_finder{ChooseAndFindRunStop};
+
+size_t ChooseAndFindRunStop(const char* bytes, size_t from, size_t end, size_t readable) {
+  const RunStopFinder chosen = ChooseRunStopFinder();
+  run_stop_finder.store(chosen, std::memory_order_relaxed);
+  return chosen(bytes, from, end, readable);
+}
+
+size_t FindRunStop(const char* bytes, size_t from, size_t end, size_t readable) {
+  return run_stop_finder.load(std::memory_order_relaxed)(bytes, from, end, readable);
 }
 
 // The bytes of a text held whole in memory, read by plain indexing: the same moves as a
@@ -162,14 +239,15 @@ int EffectiveMaxLen(Cursor& text, int max_len, const WrapPolicy& policy,
 }
 
 template <class Cursor>
-WrapResult WrapOn(Cursor& text, int max_len, const WrapPolicy& policy, int tab_size,
-                  LineWrapState& state) {
+WrapFlags WrapOn(Cursor& text, int max_len, const WrapPolicy& policy, int tab_size,
+                 LineWrapState& state, std::string& out) {
   const bool prev_wrapped = state.wrapped;
   state.wrapped = true;
   const int limit = EffectiveMaxLen(text, max_len, policy, state.show_kludges);
 
-  WrapResult result;
-  LineBuilder line;
+  WrapFlags result;
+  out.clear();
+  LineBuilder line{out};
   bool overflow = false;
   uint64_t overflow_pos = 0;
   while (!text.AtEnd()) {
@@ -219,7 +297,6 @@ WrapResult WrapOn(Cursor& text, int max_len, const WrapPolicy& policy, int tab_s
       text.SeekTo(overflow_pos);
     }
   }
-  result.line = std::move(line.text);
   return result;
 }
 
@@ -227,7 +304,7 @@ WrapResult WrapOn(Cursor& text, int max_len, const WrapPolicy& policy, int tab_s
 // byte that is plain, then plain bytes and blanks up to a CR (or the end of the text)
 // within the line's limit. False, nothing moved, for any other line.
 bool TakeWholeLine(ViewCursor& text, int max_len, const WrapPolicy& policy,
-                   LineWrapState& state, WrapResult& result) {
+                   LineWrapState& state, std::string& line, WrapFlags& result) {
   const size_t start = text.pos, size = text.text.size();
   if (start >= size) return false;
   const uint8_t first = static_cast<uint8_t>(text.text[start]);
@@ -238,38 +315,57 @@ bool TakeWholeLine(ViewCursor& text, int max_len, const WrapPolicy& policy,
   const size_t stop = FindRunStop(text.text.data(), start + 1, end, size);
   const bool at_cr = stop < size && text.text[stop] == static_cast<char>(kCr);
   if (!at_cr && stop != size) return false;  // another special byte, or the line is cut
-  result.line.assign(text.text.substr(start, stop - start));
+  line.assign(text.text.substr(start, stop - start));
   result.took_any = true;
   state.wrapped = !at_cr;
   text.pos = at_cr ? stop + 1 : stop;
   return true;
 }
 
+// The line and what was seen, together.
+WrapResult Joined(std::string&& line, const WrapFlags& flags) {
+  return WrapResult{std::move(line), flags.took_any, flags.hit_end_byte};
+}
+
 }  // namespace
 
-WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int tab_size,
-                    LineWrapState& state) {
+WrapFlags WrapLineInto(TextCursor& text, int max_len, const WrapPolicy& policy, int tab_size,
+                       LineWrapState& state, std::string& line) {
   if (typeid(text) == typeid(BufferTextCursor)) {  // a class derived may read otherwise
     auto* buffer = static_cast<BufferTextCursor*>(&text);
     size_t pos = buffer->pos();
-    WrapResult r = WrapLine(buffer->text(), pos, max_len, policy, tab_size, state);
+    const WrapFlags r =
+        WrapLineInto(buffer->text(), pos, max_len, policy, tab_size, state, line);
     buffer->SeekTo(pos);
     return r;
   }
-  return WrapOn(text, max_len, policy, tab_size, state);
+  return WrapOn(text, max_len, policy, tab_size, state, line);
+}
+
+WrapFlags WrapLineInto(std::string_view text, size_t& pos, int max_len,
+                       const WrapPolicy& policy, int tab_size, LineWrapState& state,
+                       std::string& line) {
+  ViewCursor cursor{text, std::min(pos, text.size())};
+  WrapFlags r;
+  if (!TakeWholeLine(cursor, max_len, policy, state, line, r)) {
+    r = WrapOn(cursor, max_len, policy, tab_size, state, line);
+  }
+  pos = cursor.pos;
+  return r;
+}
+
+WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int tab_size,
+                    LineWrapState& state) {
+  std::string line;
+  const WrapFlags r = WrapLineInto(text, max_len, policy, tab_size, state, line);
+  return Joined(std::move(line), r);
 }
 
 WrapResult WrapLine(std::string_view text, size_t& pos, int max_len, const WrapPolicy& policy,
                     int tab_size, LineWrapState& state) {
-  ViewCursor cursor{text, std::min(pos, text.size())};
-  WrapResult r;
-  if (TakeWholeLine(cursor, max_len, policy, state, r)) {
-    pos = cursor.pos;
-    return r;
-  }
-  r = WrapOn(cursor, max_len, policy, tab_size, state);
-  pos = cursor.pos;
-  return r;
+  std::string line;
+  const WrapFlags r = WrapLineInto(text, pos, max_len, policy, tab_size, state, line);
+  return Joined(std::move(line), r);
 }
 
 }  // namespace velmora

@@ -82,10 +82,16 @@ struct LineWrapState {
   bool show_kludges = false;  // ShowKludges: kludge lines are wrapped like text
 };
 
-struct WrapResult {
-  std::string line;
+// What the wrapper saw while it took one line, beside the line's text.
+struct WrapFlags {
   bool took_any = false;    // at least one byte of the text was read for this line
   bool hit_end_byte = false;  // the line stopped at a byte the policy treats as the end
+};
+
+struct WrapResult {
+  std::string line;
+  bool took_any = false;
+  bool hit_end_byte = false;
 };
 
 // One display line of at most max_len characters (see the contract in msgbase.h, GetLine).
@@ -95,5 +101,12 @@ WrapResult WrapLine(TextCursor& text, int max_len, const WrapPolicy& policy, int
 // The same over a text held whole in memory, from `pos` (moved past what was read).
 WrapResult WrapLine(std::string_view text, size_t& pos, int max_len, const WrapPolicy& policy,
                     int tab_size, LineWrapState& state);
+// The same lines written into `line` (replacing what it held, its buffer reused), so a
+// walk over a text allocates nothing per line.
+WrapFlags WrapLineInto(TextCursor& text, int max_len, const WrapPolicy& policy, int tab_size,
+                       LineWrapState& state, std::string& line);
+WrapFlags WrapLineInto(std::string_view text, size_t& pos, int max_len,
+                       const WrapPolicy& policy, int tab_size, LineWrapState& state,
+                       std::string& line);
 
 }  // namespace velmora

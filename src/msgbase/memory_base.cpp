@@ -86,9 +86,13 @@ char MemoryBase::GetChar() {
 bool MemoryBase::EndOfText() { return text_ended_ || cursor_.AtEnd(); }
 
 std::string MemoryBase::GetLine(int32_t max_len) {
-  WrapResult r = WrapLineEx(cursor_, max_len, policy_);
-  if (r.hit_end_byte) text_ended_ = true;
-  return std::move(r.line);
+  std::string line;
+  GetLineInto(line, max_len);
+  return line;
+}
+
+void MemoryBase::GetLineInto(std::string& line, int32_t max_len) {
+  if (WrapLineInto(cursor_, max_len, policy_, line).hit_end_byte) text_ended_ = true;
 }
 
 // Looks at the stored message, as a format looks at its index: no header need be read.

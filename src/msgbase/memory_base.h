@@ -109,6 +109,7 @@ class MemoryBase : public MsgBase {
   char GetChar() override;
   bool EndOfText() override;
   std::string GetLine(int32_t max_len) override;
+  void GetLineInto(std::string& line, int32_t max_len) override;
   std::string GetFrom() override { return ToLocal(header_.from); }
   std::string GetTo() override { return ToLocal(header_.to); }
   std::string GetSubj() override { return ToLocal(header_.subj); }

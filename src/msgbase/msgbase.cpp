@@ -9,6 +9,9 @@
 #include "msgbase/vieworder.h"
 
 namespace velmora {
+
+MsgBase::MsgBase() : text_settings_(CurrentMsgTextSettings()) {}
+
 namespace {
 
 constexpr char kCr = '\r';

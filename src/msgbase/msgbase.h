@@ -68,7 +68,7 @@ class MsgBase {
  public:
   // Init: ShowKludges and ViewOrderActive start at 0; a format's constructor then makes
   // its own buffers.
-  MsgBase() = default;
+  MsgBase();
   MsgBase(const MsgBase&) = delete;
   MsgBase& operator=(const MsgBase&) = delete;
 
@@ -155,6 +155,10 @@ class MsgBase {
   //      max_len characters (the next line starts with the byte that did not fit).
   //   5. TranslateLine is applied. A line never holds more than 255 characters.
   virtual std::string GetLine(int32_t max_len) = 0;
+  // The same line as GetLine(max_len) gives, written into `line` (its buffer reused), for
+  // callers that read a text line after line: no string is made per line. Shared
+  // default: line = GetLine(max_len) [H]; the other formats wrap straight into it.
+  virtual void GetLineInto(std::string& line, int32_t max_len);
   // 37 Like GetLine but skips kludge lines: the first line that is empty or not a kludge,
   //   or the last line read when the text ended (shared body).
   virtual std::string GetTextLine(int32_t max_len);
@@ -343,6 +347,11 @@ class MsgBase {
   // The same over a text held whole in memory, from `pos` (moved past what was read).
   std::string WrapLine(std::string_view text, size_t& pos, int32_t max_len,
                        const WrapPolicy& policy);
+  // Both written into `line` instead (GetLineInto).
+  WrapFlags WrapLineInto(TextCursor& text, int32_t max_len, const WrapPolicy& policy,
+                         std::string& line);
+  void WrapLineInto(std::string_view text, size_t& pos, int32_t max_len,
+                    const WrapPolicy& policy, std::string& line);
 
   // A header field read from the message: MsgCharset (XlatImport when empty) to the
   // local set. Formats apply it in GetFrom, GetTo and GetSubj.
@@ -354,6 +363,9 @@ class MsgBase {
 
  private:
   std::vector<uint32_t> PersonalHashes();
+  // The process-wide settings (CurrentMsgTextSettings; the one object never moves), held
+  // so that a line does not ask for them again.
+  const MsgTextSettings& text_settings_;
   void StepInViewOrder(bool forward);
   void AddFlagToken(std::string_view token);
 };

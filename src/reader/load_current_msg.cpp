@@ -101,8 +101,9 @@ void ReadTextLines(AreaContext& ctx, MsgBase& b) {
   TextLineCollection& lines = *ctx.TextLines;
   const bool spaced = (GlobalSetup().Record.ViewerOptions & kViewerQuoteBlankLines) != 0;
   QuoteBlockSpacing spacing;
+  std::string line;  // one buffer for every line: the collection keeps copies
   while (!b.EndOfText()) {
-    std::string line = b.GetLine(kLineMax);
+    b.GetLineInto(line, kLineMax);
     if (line.size() == 1 && line[0] == '\0') break;
     ctx.TextSize += static_cast<int32_t>(line.size());
     if (!line.empty() && line[0] == kKludgeMark) TakeKludge(ctx, b, line);

@@ -58,10 +58,15 @@ bool HeaderMatches(MsgBase& b, const Needles& n) {
 }
 
 // The first body line (from 1) that holds the text; 0 when none. The text must be read.
+// One string holds each line in turn, upper-cased in place when case does not matter
+// (SearchForm), so the walk over a long text makes no string per line.
 int32_t BodyLineMatching(MsgBase& b, const Needles& n) {
   b.ReadText();
+  const bool fold = (n.flags & kSearchCase) == 0;
+  std::string line;
   for (int32_t lineNo = 1; !b.EndOfText(); ++lineNo) {
-    const std::string line = SearchForm(b.GetLine(kLineMax), n.flags);
+    b.GetLineInto(line, kLineMax);
+    if (fold) UpStrInPlace(line);
     if (FindOccurrence(line, n.body, n.whole) != std::string_view::npos) return lineNo;
   }
   return 0;

@@ -2,21 +2,27 @@
 // header field, the raw GetChar text and every GetLine at widths 40, 79 and 254 (with
 // and without kludges shown) of the real JAM area, a generated JAM base and a generated
 // *.MSG base are folded into one digest per base, recorded once from a reader known to
-// be right. A faster reader must give the same digest.
+// be right. A faster reader must give the same digest. GetLineInto must give what
+// GetLine gives, on those bases and the real Squish area.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/fidoaddr.h"
+#include "core/xlat.h"
 #include "msgbase/jam/jam_base.h"
 #include "msgbase/jam_testutil.h"
 #include "msgbase/msgdir/msgdir_base.h"
 #include "msgbase/msgdir/msgdir_format.h"
+#include "msgbase/squish/squish_base.h"
+#include "msgbase/squish_testutil.h"
+#include "msgbase/text_settings.h"
 #include "platform/temp_dir_testutil.h"
 
 namespace velmora {
@@ -320,6 +326,101 @@ TEST(ReadEquivalence, JamAddressesAndKludgeLinesDecodedWhenAskedEqualAnEagerWalk
     b.SetPath(base);
     ASSERT_EQ(b.Open(), 0);
     ExpectLazyEqualsEager(b, base);
+  }
+}
+
+// GetLineInto writes into one string what GetLine returns, line by line: every text of
+// a base at widths 40, 79 and 254, kludges shown and hidden, the string reused from the
+// line before (and first filled with more than any line holds). LineWrapped, the text
+// position, EndOfText and the message's set (a CHRS line sets it) follow alike.
+struct LineSeen {
+  std::string line;
+  bool wrapped;
+  int32_t pos;
+  std::string charset;
+  bool operator==(const LineSeen&) const = default;
+};
+
+std::vector<LineSeen> LinesOf(MsgBase& b, int width, bool into) {
+  std::vector<LineSeen> seen;
+  std::string line(300, 'x');
+  b.ReadHeader(false);  // the set read from a CHRS line starts over
+  b.ReadText();
+  for (int guard = 0; !b.EndOfText() && guard < 1 << 16; ++guard) {
+    if (into) {
+      b.GetLineInto(line, width);
+    } else {
+      line = b.GetLine(width);
+    }
+    seen.push_back({line, b.LineWrapped(), b.GetTextPos(), b.MsgCharset});
+  }
+  return seen;
+}
+
+// The number of lines compared.
+size_t ExpectLineIntoEqualsGetLine(MsgBase& b) {
+  size_t lines = 0;
+  for (b.SeekMsg(0); b.MsgFound(); b.SeekNext()) {
+    for (bool kludges : {false, true}) {
+      b.ShowKludges = kludges;
+      for (int width : {40, 79, 254}) {
+        const std::vector<LineSeen> want = LinesOf(b, width, false);
+        EXPECT_EQ(LinesOf(b, width, true), want)
+            << "message " << b.GetMsgNum() << ", width " << width << ", kludges " << kludges;
+        lines += want.size();
+      }
+    }
+  }
+  b.ShowKludges = false;
+  return lines;
+}
+
+// The import set IMP turned into the local set LOC (80h becomes 'A'), so lines pass
+// through a real table; restored at the end of the scope.
+class ImportToLocalSet {
+ public:
+  explicit ImportToLocalSet(const TempDir& dir) : saved_(CurrentMsgTextSettings()) {
+    testing::PutFile(dir / "imp.xlt", "h1\nh2\nh3\nh4\nh5\n80 A\n81 \\200\n");
+    SharedXlat().Configure(dir.path(), {{"imp.xlt", "IMP", "LOC"}});
+    CurrentMsgTextSettings().XlatImport = "IMP";
+    CurrentMsgTextSettings().XlatLocalSet = "LOC";
+  }
+  ~ImportToLocalSet() {
+    CurrentMsgTextSettings() = saved_;
+    SharedXlat().Configure("", {});
+  }
+  ImportToLocalSet(const ImportToLocalSet&) = delete;
+  ImportToLocalSet& operator=(const ImportToLocalSet&) = delete;
+
+ private:
+  MsgTextSettings saved_;
+};
+
+TEST(ReadEquivalence, LinesWrittenIntoOneStringEqualGetLine) {
+  TempDir dir;
+  GeneratedMsgDir(dir);
+  const std::string real_jam = testing::CopyRealJamArea(dir.path());
+  const std::string generated_jam = GeneratedJamBase(dir);
+  const std::string real_squish = testing::CopyRealSquishArea(dir.path());
+  for (bool translated : {false, true}) {
+    SCOPED_TRACE(translated ? "through a table" : "no table");
+    std::unique_ptr<ImportToLocalSet> sets;
+    if (translated) sets = std::make_unique<ImportToLocalSet>(dir);
+    for (const std::string& base : {real_jam, generated_jam}) {
+      SCOPED_TRACE(base);
+      JamBase b;
+      b.SetPath(base);
+      ASSERT_EQ(b.Open(), 0);
+      EXPECT_GT(ExpectLineIntoEqualsGetLine(b), 1000u);
+    }
+    MsgDirBase msgdir(2);
+    msgdir.SetPath(dir.path());
+    ASSERT_EQ(msgdir.Open(), 0);
+    EXPECT_GT(ExpectLineIntoEqualsGetLine(msgdir), 1000u);
+    SquishBase squish;
+    squish.SetPath(real_squish);
+    ASSERT_EQ(squish.Open(), 0);
+    EXPECT_GT(ExpectLineIntoEqualsGetLine(squish), 1000u);
   }
 }
 

@@ -96,6 +96,7 @@ class JamBase : public MsgBase {
   char GetChar() override;
   bool EndOfText() override;
   std::string GetLine(int32_t max_len) override;
+  void GetLineInto(std::string& line, int32_t max_len) override;
   std::string GetFrom() override;
   std::string GetTo() override;
   std::string GetSubj() override;
@@ -211,9 +212,9 @@ class JamBase : public MsgBase {
     return static_cast<uint32_t>(int64_t{num} - base_hdr_.base_msg_num);
   }
   JamIndexRecord* IndexEntry(int32_t num) { return &index_[IndexPos(num)]; }
-  int ReadStoredHeader(uint32_t offset, JamMsgHeader* h, std::vector<JamSubfield>* sf,
+  int ReadStoredHeader(uint32_t offset, JamMsgHeader* h, std::span<const uint8_t>* subfields,
                        uint32_t* stored_len);
-  void DecodeStoredSubfields(uint32_t offset);
+  void DecodeStoredSubfields(std::span<const uint8_t> subfields);
   void DecodeSubfield(const JamSubfieldView& s);
   void AddKludgeText(std::string_view prefix, std::string_view value);
   // The subfields of the header read that are decoded only when asked for, copied out

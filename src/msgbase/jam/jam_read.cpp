@@ -33,8 +33,8 @@ void TakeAddress(std::string_view value, FidoAddr* a) {
   (void)ParseFullAddress(text, FidoAddr{}, *a);
 }
 
-// Prefix of the kludge line that a subfield becomes; nullptr when it becomes none.
-const char* KludgePrefix(uint16_t lo_id) {
+// Prefix of the kludge line that a subfield becomes; empty when it becomes none.
+std::string_view KludgePrefix(uint16_t lo_id) {
   switch (lo_id) {
     case kJamSfMsgId: return "\x01MSGID: ";
     case kJamSfReplyId: return "\x01REPLY: ";
@@ -44,26 +44,24 @@ const char* KludgePrefix(uint16_t lo_id) {
     case kJamSfSeenBy2D: return "\x01SEEN-BY: ";
     case kJamSfPath2D: return "\x01PATH: ";
     case kJamSfFlags: return "\x01" "FLAGS: ";
-    default: return nullptr;
+    default: return {};
   }
 }
 
 }  // namespace
 
-// Reads the stored header at `offset`: the fixed part and the subfields that were
-// actually read. `stored_len` is 76 + SubfieldLen as the header claims.
-int JamBase::ReadStoredHeader(uint32_t offset, JamMsgHeader* h, std::vector<JamSubfield>* sf,
-                              uint32_t* stored_len) {
+// Reads the stored header at `offset`: the fixed part and, when `subfields` is given,
+// the bytes after it as they were read (in the read-ahead block: valid until the next
+// read of .jhr). `stored_len` is 76 + SubfieldLen as the header claims.
+int JamBase::ReadStoredHeader(uint32_t offset, JamMsgHeader* h,
+                              std::span<const uint8_t>* subfields, uint32_t* stored_len) {
   std::span<const uint8_t> bytes;
   if (int rc = files_.HeaderBytes(offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, &bytes)) {
     return rc;
   }
   if (!ParseJamMsgHeader(bytes, h)) return kJamCorrupt;
   if (stored_len) *stored_len = static_cast<uint32_t>(kJamMsgHeaderSize) + h->subfield_len;
-  if (sf) {
-    // A damaged walk keeps the subfields read before the damage.
-    (void)ParseJamSubfields(bytes.subspan(kJamMsgHeaderSize), h->subfield_len, sf);
-  }
+  if (subfields) *subfields = bytes.subspan(kJamMsgHeaderSize);
   return 0;
 }
 
@@ -96,6 +94,10 @@ bool JamBase::IsDeletedAt(int32_t num) {
 
 // The kludge line of a subfield, cut where the kludge text is full.
 void JamBase::AddKludgeText(std::string_view prefix, std::string_view value) {
+  if (kludge_text_.size() + prefix.size() + value.size() < kKludgeTextSize) {
+    kludge_text_.append(prefix).append(value) += '\r';  // the whole line fits
+    return;
+  }
   for (std::string_view part : {prefix, value}) {
     kludge_text_.append(part.substr(0, kKludgeTextSize - std::min(kKludgeTextSize, kludge_text_.size())));
   }
@@ -119,7 +121,7 @@ void JamBase::DecodeSubfield(const JamSubfieldView& s) {
       if (IsFileRequest()) subject_.assign(cut(kJamSubjectWidth));
       break;
     default:
-      if (KludgePrefix(s.lo_id)) HoldSubfield(s);
+      if (!KludgePrefix(s.lo_id).empty()) HoldSubfield(s);
       break;
   }
 }
@@ -134,7 +136,7 @@ void JamBase::HoldSubfield(const JamSubfieldView& s) {
   if (s.lo_id == kJamSfOAddress || s.lo_id == kJamSfDAddress || s.lo_id == kJamSfMsgId) {
     addresses_pending_ = true;
   }
-  if (KludgePrefix(s.lo_id)) kludges_pending_ = true;
+  if (!KludgePrefix(s.lo_id).empty()) kludges_pending_ = true;
 }
 
 void JamBase::ForgetHeldSubfields() {
@@ -156,18 +158,14 @@ void JamBase::DecodeAddressesNow() {
 void JamBase::BuildKludgeTextNow() {
   kludges_pending_ = false;
   for (const HeldSubfield& h : held_sf_) {
-    if (const char* prefix = KludgePrefix(h.lo_id)) AddKludgeText(prefix, HeldData(h));
+    const std::string_view prefix = KludgePrefix(h.lo_id);
+    if (!prefix.empty()) AddKludgeText(prefix, HeldData(h));
   }
 }
 
-void JamBase::DecodeStoredSubfields(uint32_t offset) {
-  std::span<const uint8_t> bytes;
-  if (files_.HeaderBytes(offset, kJamMsgHeaderSize + kJamMaxSubfieldBytes, &bytes) ||
-      bytes.size() < kJamMsgHeaderSize) {
-    return;
-  }
+void JamBase::DecodeStoredSubfields(std::span<const uint8_t> subfields) {
   // A damaged walk keeps the subfields read before the damage.
-  (void)ForEachJamSubfield(bytes.subspan(kJamMsgHeaderSize), hdr_.subfield_len,
+  (void)ForEachJamSubfield(subfields, hdr_.subfield_len,
                            [this](const JamSubfieldView& s) { DecodeSubfield(s); });
 }
 
@@ -191,9 +189,10 @@ void JamBase::ReadHeader(bool) {
   if (MsgFound()) {
     const JamIndexRecord* r = RecordOf(cur_num_);
     JamMsgHeader h;
+    std::span<const uint8_t> subfields;
     if (!r || r->deleted()) {
       last_error_ = kJamCorrupt;
-    } else if (int rc = ReadStoredHeader(r->hdr_offset, &h, nullptr, nullptr)) {
+    } else if (int rc = ReadStoredHeader(r->hdr_offset, &h, &subfields, nullptr)) {
       last_error_ = rc;
     }
     if (last_error_) {
@@ -201,7 +200,7 @@ void JamBase::ReadHeader(bool) {
     } else {
       hdr_ = h;
       HoldStoredHeader(cur_num_, r->hdr_offset);
-      DecodeStoredSubfields(r->hdr_offset);
+      DecodeStoredSubfields(subfields);
     }
   }
   pending_stamp_ = hdr_.date_written;
@@ -314,15 +313,21 @@ class JamTextCursor : public TextCursor {
 }  // namespace
 
 std::string JamBase::GetLine(int32_t max_len) {
+  std::string line;
+  GetLineInto(line, max_len);
+  return line;
+}
+
+void JamBase::GetLineInto(std::string& line, int32_t max_len) {
   BuildKludgeText();
   size_t at = 0;
   if (!text_whole_ || !TextIndex(&at)) {
     JamTextCursor cursor(*this, text_pos_);
-    return WrapLine(cursor, max_len, kJamWrapPolicy);
+    (void)WrapLineInto(cursor, max_len, kJamWrapPolicy, line);
+    return;
   }
-  std::string line = WrapLine(text_buf_, at, max_len, kJamWrapPolicy);
+  WrapLineInto(text_buf_, at, max_len, kJamWrapPolicy, line);
   text_pos_ = TextPosOf(at);
-  return line;
 }
 
 std::string JamBase::GetFrom() { return ToLocal(from_); }

@@ -85,6 +85,7 @@ class MsgDirBase final : public MsgBase {
   char GetChar() override;
   bool EndOfText() override;
   std::string GetLine(int32_t max_len) override;
+  void GetLineInto(std::string& line, int32_t max_len) override;
   std::string GetFrom() override;
   std::string GetTo() override;
   std::string GetSubj() override;

@@ -220,21 +220,27 @@ bool MsgDirBase::RestIsEmpty() const {
 bool MsgDirBase::EndOfText() { return text_ended_ || RestIsEmpty(); }
 
 std::string MsgDirBase::GetLine(int32_t max_len) {
+  std::string line;
+  GetLineInto(line, max_len);
+  return line;
+}
+
+void MsgDirBase::GetLineInto(std::string& line, int32_t max_len) {
   if (msg_open_) (void)LoadText();
   const size_t at = static_cast<size_t>(std::max(text_pos_ - kTextStart, 0));
   if (at >= text_.size()) {
     text_ended_ = true;
-    return std::string();
+    line.clear();
+    return;
   }
   // No more than one line's worth of bytes: what the bytes run out on ends the line,
   // and the next line starts after the last byte read.
   BufferTextCursor cursor(std::string_view(text_).substr(0, std::min(text_.size(), at + kLineChunk)));
   cursor.SeekTo(at);
-  std::string line = WrapLine(cursor, max_len, kMsgDirWrapPolicy);
+  (void)WrapLineInto(cursor, max_len, kMsgDirWrapPolicy, line);
   text_pos_ = kTextStart + static_cast<int32_t>(cursor.Tell());
   // The part of a huge file that was read ends inside its text.
   if (text_cut_ && cursor.Tell() >= text_.size()) LastLineWrapped = true;
-  return line;
 }
 
 int32_t MsgDirBase::GetTextPos() { return text_pos_; }

@@ -86,6 +86,7 @@ class SquishBase : public MsgBase {
   char GetChar() override;
   bool EndOfText() override { return cursor_.AtEnd(); }
   std::string GetLine(int32_t max_len) override;
+  void GetLineInto(std::string& line, int32_t max_len) override;
   std::string GetFrom() override { return ToLocal(xmsg_.from); }
   std::string GetTo() override { return ToLocal(xmsg_.to); }
   std::string GetSubj() override { return ToLocal(xmsg_.subj); }

@@ -169,9 +169,14 @@ char SquishBase::GetChar() {
 }
 
 std::string SquishBase::GetLine(int32_t max_len) {
-  std::string line = WrapLine(cursor_, max_len, kSquishWrapPolicy);
-  if (text_cut_ && cursor_.AtEnd()) LastLineWrapped = true;  // more text than was read
+  std::string line;
+  GetLineInto(line, max_len);
   return line;
+}
+
+void SquishBase::GetLineInto(std::string& line, int32_t max_len) {
+  (void)WrapLineInto(cursor_, max_len, kSquishWrapPolicy, line);
+  if (text_cut_ && cursor_.AtEnd()) LastLineWrapped = true;  // more text than was read
 }
 
 int32_t SquishBase::GetTextPos() {
