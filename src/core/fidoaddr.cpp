@@ -76,6 +76,26 @@ bool StrToAddr(std::string_view text, const FidoAddr& def, FidoAddr& a) {
   return ok;
 }
 
+bool ParseFullAddress(std::string_view text, const FidoAddr& def, FidoAddr& out) {
+  FidoAddr a;
+  if (!StrToAddr(text, def, a)) return false;
+  // The point text as StrToAddr takes it: before the first blank and the '@', after the
+  // first '.'; only the five-digit case it reads as 0 is read again.
+  std::string_view s = text.substr(0, text.find(' '));
+  s = s.substr(0, s.find('@'));
+  const size_t dot = s.find('.');
+  if (dot != std::string_view::npos) {
+    const std::string point = Trim(s.substr(dot + 1));
+    uint16_t whole = 0;
+    if (point.size() == 5 && point.find_first_not_of("0123456789") == std::string::npos &&
+        ReadPart(point, whole)) {
+      a.point = whole;
+    }
+  }
+  out = a;
+  return true;
+}
+
 void ParseAddrInto(std::string_view s, FidoAddr& a) {
   if (s.empty()) return;
   if (s[0] == '/') s = s.substr(1);

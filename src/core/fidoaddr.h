@@ -1,9 +1,11 @@
 // FidoNet 4D addresses: the record, its two text forms, the parser for what the user
-// types or the configuration holds (a default fills the parts left out), the partial
-// parser for control lines, and the reading of MSGID, INTL, FMPT and TOPT lines.
+// types or the configuration holds (a default fills the parts left out), its variant that
+// keeps a five-digit point, the partial parser for control lines, and the reading of
+// MSGID, INTL, FMPT and TOPT lines.
 //
 //   FidoAddr a;
 //   if (StrToAddr("1.5", FidoAddr{2, 100, 10, 0}, a)) AddrToStr(a);  // "2:100/1.5"
+//   if (ParseFullAddress("2:5020/1042.12345", FidoAddr{}, a)) a.point;  // 12345
 #pragma once
 
 #include <cstdint>
@@ -52,6 +54,12 @@ std::string AddrToStr3D(const FidoAddr& a);
 // the text leaves out). False when a given zone, net or node is malformed; a part above
 // 65535 is malformed.
 [[nodiscard]] bool StrToAddr(std::string_view s, const FidoAddr& def, FidoAddr& a);
+
+// StrToAddr that keeps a point of five digits (up to 65535) whole, where StrToAddr reads
+// it as 0: for an address that must stay the address it names, such as one stored in a
+// message, an own address or a destination ("2:5020/1042.12345" is a point, not its boss
+// node). On false `out` is left as it was.
+[[nodiscard]] bool ParseFullAddress(std::string_view text, const FidoAddr& def, FidoAddr& out);
 
 // Changes only the parts that the text gives (the form found in control lines).
 void ParseAddrInto(std::string_view s, FidoAddr& a);

@@ -51,9 +51,18 @@ std::string AkaText(const TCollection* akas, int index) {
   return aka != nullptr ? aka->Address : std::string();
 }
 
+// HH:MM with the hour in two digits, as every header layout stores it: JAM gives a
+// one-digit hour padded with a blank (" 8:51"), which would reach a *.MSG or Squish date
+// text as " 8:51:00" where FTS-0001 has "08:51:00".
+std::string TwoDigitHourTime(const std::string& time) {
+  std::string t = time.substr(0, 5);
+  if (!t.empty() && t[0] == ' ') t[0] = '0';
+  return t;
+}
+
 FidoAddr ParsedOr(const std::string& text, const FidoAddr& def) {
   FidoAddr a;
-  return !text.empty() && StrToAddr(text, def, a) ? a : def;
+  return !text.empty() && ParseFullAddress(text, def, a) ? a : def;
 }
 
 // To and destination from a recipient name or address (the nodelist when it knows it),
@@ -61,12 +70,12 @@ FidoAddr ParsedOr(const std::string& text, const FidoAddr& def) {
 void ApplyRecipient(const CopyTarget& t, std::string& to, FidoAddr& dest) {
   FidoAddr addr;
   const size_t blank = t.Recipient.rfind(' ');
-  if (blank != std::string::npos && blank > 0 && StrToAddr(t.Recipient.substr(blank + 1), dest, addr)) {
+  if (blank != std::string::npos && blank > 0 && ParseFullAddress(t.Recipient.substr(blank + 1), dest, addr)) {
     to = t.Recipient.substr(0, t.Recipient.find_last_not_of(' ', blank) + 1);
     dest = addr;
     return;
   }
-  if (!StrToAddr(t.Recipient, dest, addr)) {
+  if (!ParseFullAddress(t.Recipient, dest, addr)) {
     if (t.Lookup.ByName) {
       if (std::optional<FidoAddr> found = t.Lookup.ByName(t.Recipient)) {
         to = t.Recipient;
@@ -232,7 +241,7 @@ CopyOutcome CopyOneMsg(const SourceMsg& src, MsgBase& base, CopyTarget& t) {
   base.SetReplyTo(t.SameArea ? src.ReplyTo : 0);
   base.SetReplyFirst(0);
   base.SetDate(src.Date);
-  base.SetTime(src.Time.substr(0, 5));
+  base.SetTime(TwoDigitHourTime(src.Time));
   SetAttributes(base, src, echo || net);
   base.SetExportPending(!net);
   if (!t.AreaText.empty()) base.PutKludge("\x01" "AREA:" + t.AreaText);

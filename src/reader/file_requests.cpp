@@ -123,7 +123,7 @@ bool RequestParties(const AreaContext& ctx, FileRequestParties& parties) {
   }
   const TCollection* akas = GlobalSetup().Lists.Akas.get();
   const auto* main = akas != nullptr && akas->Count() > 0 ? static_cast<const AkaRecord*>(akas->At(0)) : nullptr;
-  if (main == nullptr || !StrToAddr(main->Address, parties.Dest, parties.Orig) || !HasAddress(parties.Orig)) {
+  if (main == nullptr || !ParseFullAddress(main->Address, parties.Dest, parties.Orig) || !HasAddress(parties.Orig)) {
     ShowRequestBox("There is no main own address: no file request written");
     return false;
   }

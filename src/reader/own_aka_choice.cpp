@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/strutil.h"
 #include "setup/setup_items.h"
 
 namespace velmora {
@@ -22,17 +23,24 @@ std::vector<std::string_view> MaskEntries(std::string_view masks) {
   return entries;
 }
 
+// An entry or the destination with zero defaults, blanks around it dropped. A part that
+// is not a number ("2:*", "2:5020/*") reads as 0, so it matches any destination there:
+// the entry still counts, with the parts it does give.
+FidoAddr ZeroDefaultParts(std::string_view text) {
+  FidoAddr a;
+  (void)StrToAddr(Trim(text), FidoAddr{}, a);
+  return a;
+}
+
 uint16_t Part(const FidoAddr& a, int k) { return k == 1 ? a.zone : k == 2 ? a.net : a.node; }
 
 }  // namespace
 
 uint8_t AkaMatchScore(std::string_view masks, std::string_view dest, bool strict) {
-  FidoAddr d;
-  if (!StrToAddr(dest, FidoAddr{}, d)) d = FidoAddr{};
+  const FidoAddr d = ZeroDefaultParts(dest);
   int score = 0;
   for (std::string_view entry : MaskEntries(masks)) {
-    FidoAddr e;
-    if (!StrToAddr(entry, FidoAddr{}, e)) continue;
+    const FidoAddr e = ZeroDefaultParts(entry);
     int k = 1;
     while (k <= 3 && Part(e, k) != 0) {
       if (Part(e, k) != Part(d, k)) {

@@ -34,7 +34,7 @@ uint8_t AreaKindOfWord(std::string_view word) {
 std::string NormalizedAddress(std::string_view text) {
   std::string trimmed = Trim(text);
   FidoAddr a;
-  if (trimmed.find(':') == std::string::npos || !StrToAddr(trimmed, FidoAddr{}, a)) {
+  if (trimmed.find(':') == std::string::npos || !ParseFullAddress(trimmed, FidoAddr{}, a)) {
     return trimmed;
   }
   return AddrToStr(a);

@@ -536,7 +536,7 @@ class TextImporter {
   // new one; no address (or a null one) is the main address.
   uint8_t AreaAka(const std::string& text) {
     FidoAddr a;
-    (void)StrToAddr(text, FidoAddr{}, a);
+    if (!ParseFullAddress(text, FidoAddr{}, a)) (void)StrToAddr(text, FidoAddr{}, a);
     const std::string t = AddrToStr(a);
     int32_t index = -1;
     if (t[0] == '0') index = 0;

@@ -73,6 +73,33 @@ TEST(StrToAddr, PartsFromTextAndDefault) {
   }
 }
 
+// The same reading as StrToAddr, except that a five-digit point stays whole; a text that
+// StrToAddr finds malformed leaves the result as it was.
+TEST(ParseFullAddress, KeepsAFiveDigitPointAndOtherwiseReadsAsStrToAddr) {
+  const FidoAddr def{2, 100, 10, 0};
+  const ParseCase cases[] = {
+      {"2:5020/1042.12345", {2, 5020, 1042, 12345}, true},
+      {"2:5020/1042.65535", {2, 5020, 1042, 65535}, true},
+      {"2:5020/1042.12345@fidonet", {2, 5020, 1042, 12345}, true},
+      {"2:5020/1042.12345 1a2b3c4d", {2, 5020, 1042, 12345}, true},  // a MSGID value
+      {"1.12345", {2, 100, 1, 12345}, true},
+      {".12345", {2, 100, 10, 12345}, true},
+      {"2:5020/1042.00012", {2, 5020, 1042, 12}, true},
+      {"2:5020/1042.9999", {2, 5020, 1042, 9999}, true},
+      {"2:5020/1042.65536", {2, 5020, 1042, 0}, true},   // no 16-bit point: 0, as StrToAddr
+      {"2:5020/1042.123456", {2, 5020, 1042, 0}, true},
+      {"2:5020/1042.1234x", {2, 5020, 1042, 0}, true},
+      {"2:100", {2, 100, 100, 0}, true},
+      {" 2:5020/1042.12345", {2, 100, 10, 0}, true},     // a leading blank leaves nothing
+      {"2:x/1.12345", {7, 7, 7, 7}, false},
+  };
+  for (const ParseCase& c : cases) {
+    FidoAddr a{7, 7, 7, 7};
+    EXPECT_EQ(ParseFullAddress(c.text, def, a), c.ok) << '"' << c.text << '"';
+    EXPECT_EQ(AddrToStr(a), AddrToStr(c.want)) << '"' << c.text << '"';
+  }
+}
+
 TEST(ParseAddrInto, ChangesOnlyTheGivenParts) {
   const FidoAddr start{1, 2, 3, 4};
   const struct {

@@ -137,6 +137,41 @@ TEST(JamRead, MessageWithoutAddressSubfieldsShowsNoAddressOfAnother) {
   }
 }
 
+// FTN points are 16-bit: the address read from OADDRESS, DADDRESS or a MSGID is the one
+// stored, a five-digit point included, never the point's boss node.
+TEST(JamRead, FiveDigitPointsInAddressSubfieldsReadBackWhole) {
+  TempDir dir;
+  std::vector<HandJamMsg> msgs(4);
+  msgs[0].subfields = {{0, "2:5020/1042.12345"}, {1, "2:463/68.65535"}};
+  msgs[1].subfields = {{0, "2:5020/1"}, {4, "2:5020/1042.54321 1a2b3c4d"}, {1, "1:2/3.10000@fidonet"}};
+  msgs[2].subfields = {{4, "2:5020/1042.99999 1a2b3c4d"}};  // not a 16-bit point: the node
+  msgs[3].subfields = {{0, "2:5020/1042.12345"}, {4, "<abc@example.org> 1a2b3c4d"}};
+  const std::string base = dir / "points";
+  testing::WriteHandJamBase(base, 1, msgs, 4);
+  JamBase b;
+  b.SetPath(base);
+  ASSERT_EQ(b.Open(), 0);
+  const struct {
+    int32_t num;
+    FidoAddr orig, dest;
+  } cases[] = {
+      {1, {2, 5020, 1042, 12345}, {2, 463, 68, 65535}},
+      {2, {2, 5020, 1042, 54321}, {1, 2, 3, 10000}},
+      {3, {2, 5020, 1042, 0}, {}},
+      {4, {2, 5020, 1042, 12345}, {}},  // a MSGID without an address changes nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.num);
+    b.SeekMsg(c.num);
+    b.ReadHeader(true);
+    FidoAddr orig, dest;
+    b.GetOrig(orig);
+    b.GetDest(dest);
+    EXPECT_EQ(AddrToStr(orig), AddrToStr(c.orig));
+    EXPECT_EQ(AddrToStr(dest), AddrToStr(c.dest));
+  }
+}
+
 TEST(JamRead, LinesWrapAtBlanksAndCutWithoutThem) {
   TempDir dir;
   std::vector<HandJamMsg> msgs(1);
@@ -186,7 +221,7 @@ TEST(JamRead, DamagedSubfieldLengthsAreBoundedByTheBytesRead) {
   EXPECT_EQ(b.GetTo().substr(0, 3), "All");  // cut at the end of the bytes read
   EXPECT_LE(b.GetTo().size(), 65u);
   // A truncated .jhr: the header of message 2 is cut in its fixed part.
-  jhr.resize(jhr.size() - 20);
+  jhr.erase(jhr.end() - 20, jhr.end());
   testing::PutBytes(base + ".jhr", jhr);
   JamBase c;
   c.SetPath(base);

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/crc32.h"
 #include "msgbase/factory.h"
+#include "msgbase/jam_testutil.h"
 #include "msgbase/hudson_testutil.h"
 #include "nodelist/nodelist.h"
 #include "reader/copy_msgs.h"
@@ -269,6 +271,42 @@ TEST_F(CopyFormatsTest, ManyCopiesBetweenBoardsOfOneHudsonBaseKeepBothBoardsWhol
   CloseReader(bctx);
 }
 
+// JAM gives an hour before ten padded with a blank (" 8:51"); the copy stores it in two
+// digits, as the date texts of FTS-0001 (*.MSG, Squish) and Hudson's PostTime have it.
+TEST_F(CopyFormatsTest, AnEarlyJamTimeIsStoredWithTwoDigitHours) {
+  AreaItem& jam = Target("EARLY.JAM", kBaseJam, kKindLocal);
+  testing::HandJamMsg m;
+  m.date_written = 1609404660;  // 2020-12-31 08:51:00
+  m.subfields = {{2, "Ivan"}, {3, "All"}, {6, "Morning"}};
+  m.text = "Early\r";
+  m.user_crc = JamNameCrc("all");
+  testing::WriteHandJamBase(home / "EARLY.JAM", 1, {m}, 1);
+  jam.Total = 1;
+  jam.UnreadCount = 1;
+  AreaContext& ctx = OpenAt(jam);
+  ASSERT_EQ(ctx.Base->GetTime(), " 8:51");
+  const struct {
+    AreaItem* area;
+    std::string file;
+    std::string stored;
+  } targets[] = {
+      {&Target("EARLY.MSG", kBaseMsgDir, kKindEcho), home / "EARLY.MSG/", "31 Dec 20  08:51:00"},
+      {&Target("EARLY.SQ", kBaseSquish, kKindEcho), home / "EARLY.SQ.sqd", "31 Dec 20  08:51:00"},
+      {&Target("EARLY.HUD", kBaseHudson + 1, kKindEcho), HudsonDir() + "msghdr.bbs", "\x05" "08:51"},
+  };
+  for (const auto& t : targets) {
+    SCOPED_TRACE(t.area->Tag);
+    ASSERT_TRUE(CopyMoveMsgs(t.area->Tag, "", ctx, true, "").Ok());
+    std::string bytes;
+    if (t.file.back() != '/') bytes = testing::GetFile(t.file);
+    else for (const std::string& name : testing::MsgFileNames(t.file)) bytes += testing::GetFile(t.file + name);
+    EXPECT_NE(bytes.find(t.stored), std::string::npos);
+    EXPECT_EQ(bytes.find(" 8:51"), std::string::npos);
+    EXPECT_EQ(Read(*t.area, kLast).Time.substr(0, 5), "08:51");
+  }
+  CloseReader(ctx);
+}
+
 TEST_F(CopyFormatsTest, ANetmailCopysRecipientIsLookedUpInTheNodelist) {
   // The real world nodelist: Denis Nikolayev runs 2:5020/830 and is listed once.
   fs::create_directories(home / "nodelist");
@@ -290,6 +328,7 @@ TEST_F(CopyFormatsTest, ANetmailCopysRecipientIsLookedUpInTheNodelist) {
       {"Nobody Known", "All", "2:450/10.3"},                 // as copied (with TOPT's point)
       {"2:5020/9999", "All", "2:5020/9999"},                 // an address: set anyway
       {"Sysop 2:5020/9", "Sysop", "2:5020/9"},               // both given: no question
+      {"Pete Point 2:5020/1042.12345", "Pete Point", "2:5020/1042.12345"},  // the point itself
   };
   AreaContext& ctx = OpenSource();
   for (const Case& c : cases) {

@@ -318,6 +318,30 @@ TEST_F(FileRequestTest, FromANetmailMessageTheRequestJoinsItsAreaAndTheReaderSta
   EXPECT_EQ(net->UnreadCount, 1);
 }
 
+// A point numbered above 9999 requests from its own address, not from its boss node's.
+TEST_F(FileRequestTest, APointsRequestIsSentFromThePointsWholeAddress) {
+  TCollection& akas = *GlobalSetup().Lists.Akas;
+  akas.FreeAll();
+  akas.Insert(new AkaRecord("2:450/1.12345", 0, "", "", ""));
+  AreaContext& c = OpenEcho();
+  home.driver->PushKey(' ');
+  home.driver->PushKey(kbEnter);
+  RequestMentionedFiles(c);
+  ASSERT_EQ(NetmailFiles(), (Items{"2.msg"}));
+  std::unique_ptr<MsgBase> b;
+  ASSERT_TRUE(OpenMsgBase(testing::AreaBaseSpecForTest(*net), b));
+  b->SeekMsg(1);
+  b->ReadHeader(true);
+  FidoAddr orig, dest;
+  b->GetOrig(orig);
+  b->GetDest(dest);
+  EXPECT_EQ(AddrToStr(orig), "2:450/1.12345");
+  EXPECT_EQ(AddrToStr(dest), "2:5020/77");
+  CloseMsgBase(b);
+  const std::string bytes = testing::GetFile(home / "netmail/2.msg");
+  EXPECT_NE(bytes.find("\x01" "FMPT 12345\r"), std::string::npos);
+}
+
 TEST_F(FileRequestTest, NothingIsWrittenWithoutANetmailAreaASenderOrAWorkingBase) {
   AreaContext& c = OpenEcho();
   MsgBase* base = c.Base.get();

@@ -128,6 +128,29 @@ TEST(TextConfigImportTest, LinesOfOlderExportsReadAsBefore) {
   EXPECT_EQ(ignored.size(), 3u);  // the two area definitions and the quick area
 }
 
+// Two points of one node numbered above 9999 are two own addresses: each keeps its own
+// areafix data, its route mask and the areas defined with it.
+TEST(TextConfigImportTest, FiveDigitPointsOfOneNodeStayApart) {
+  SetupData s;
+  testutil::FirstRunSetup(s);
+  Ignored("Aka 2:5020/1042.12345,/fido/one.lst,one\n"
+          "Aka 2:5020/1042.54321,/fido/two.lst,two\n"
+          "AkaMatch 2:5030/* 2:5020/1042.54321\n"
+          "AreaDef RU.X \"X\" A ECHO JAM /m/rux 2:5020/1042.54321\n",
+          s);
+  ASSERT_EQ(s.Lists.Akas->Count(), 2);
+  const AkaRecord& one = ItemAt<AkaRecord>(*s.Lists.Akas, 0);
+  const AkaRecord& two = ItemAt<AkaRecord>(*s.Lists.Akas, 1);
+  EXPECT_EQ(one.Address, "2:5020/1042.12345");
+  EXPECT_EQ(one.AreafixPassword, "one");
+  EXPECT_EQ(one.RouteMask, "");
+  EXPECT_EQ(two.Address, "2:5020/1042.54321");
+  EXPECT_EQ(two.AreafixPassword, "two");
+  EXPECT_EQ(two.RouteMask, "2:5030/*");
+  ASSERT_EQ(s.Lists.AreaDefs->Count(), 1);
+  EXPECT_EQ(ItemAt<AreaDef>(*s.Lists.AreaDefs, 0).AkaIndex, 1);
+}
+
 TEST(TextConfigImportTest, UsersTakeTheIdentifiersTheirGroupsGetInThisImport) {
   SetupData s;
   testutil::FirstRunSetup(s);

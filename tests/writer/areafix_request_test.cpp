@@ -264,6 +264,26 @@ int RenamesOfOneRequest(const std::string& dir) {
   return counting.Calls(IoOp::kRename);
 }
 
+// A point numbered above 9999 asks from its whole address, its boss node being the uplink.
+TEST_F(AreafixTest, AFiveDigitPointAsksFromItsWholeAddress) {
+  TCollection& akas = *GlobalSetup().Lists.Akas;
+  akas.FreeAll();
+  akas.Insert(new AkaRecord("2:450/10.12345", 0, home / "up1.na", kPass1, ""));
+  std::unique_ptr<MsgBase> b;
+  ASSERT_TRUE(OpenOrCreateMsgBase(testing::AreaBaseSpecForTest(*net), b));
+  const AreafixResult r = WriteAreafixMsgs(*b, *net, {AreafixPlan{0, {"+NEW.ECHO"}}}, akas, "Ivan Tester");
+  ASSERT_TRUE(r.Ok()) << r.Failed;
+  EXPECT_EQ(r.Written, (Lines{"2:450/10.12345"}));
+  b->SeekMsg(-1);
+  b->ReadHeader(true);
+  FidoAddr orig, dest;
+  b->GetOrig(orig);
+  b->GetDest(dest);
+  EXPECT_EQ(AddrToStr(orig), "2:450/10.12345");
+  EXPECT_EQ(AddrToStr(dest), "2:450/10");
+  CloseMsgBase(b);
+}
+
 // A request written into a Hudson netmail board waits for the tosser: MsgAttr (offset
 // 24 of the 187-byte header) 02h unmoved netmail, 04h netmail, 08h private, 20h unsent,
 // 40h local; NetAttr (25) 01h kill/sent, 08h crash, 80h file request; netmail.bbs names

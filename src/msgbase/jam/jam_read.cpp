@@ -25,12 +25,12 @@ constexpr uint32_t kMaxWholeText = uint32_t{1} << 24;
 
 std::string Cut(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
 
-// The address part of an address text or a MSGID value (up to its first blank).
+// The address part of an address text or a MSGID value (up to its first blank), read
+// whole: a point of five digits stays that point, not its boss node.
 void TakeAddress(std::string_view value, FidoAddr* a) {
   value = value.substr(0, kAddressTextWidth);
   const std::string text(value.substr(0, value.find(' ')));
-  FidoAddr parsed;
-  if (StrToAddr(text, FidoAddr{}, parsed)) *a = parsed;
+  (void)ParseFullAddress(text, FidoAddr{}, *a);
 }
 
 // Prefix of the kludge line that a subfield becomes; empty when it becomes none.

@@ -119,7 +119,7 @@ AreafixResult WriteAreafixMsgs(MsgBase& base, AreaItem& area, const std::vector<
   for (const AreafixPlan& plan : plans) {
     const AkaRecord& aka = AkaAt(akas, AkaOrMain(plan.AkaIndex, akas.Count()));
     RobotNetmail m;
-    if (!StrToAddr(aka.Address, FidoAddr{}, m.Orig) || m.Orig.zone == 0) {
+    if (!ParseFullAddress(aka.Address, FidoAddr{}, m.Orig) || m.Orig.zone == 0) {
       r.Failed = aka.Address;
       return r;
     }

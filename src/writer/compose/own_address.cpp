@@ -28,20 +28,6 @@ const std::string& AkaAddress(const TCollection& akas, int32_t i) { return ItemA
 
 }  // namespace
 
-bool ParseFullAddress(std::string_view text, const FidoAddr& def, FidoAddr& out) {
-  FidoAddr a{};
-  if (!StrToAddr(text, def, a)) return false;
-  const std::string t = Trim(text.substr(0, text.find('@')));
-  const size_t dot = t.find('.');
-  if (dot != std::string::npos && t.size() - dot - 1 == 5 &&
-      t.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
-    const int32_t point = StrToInt(t.substr(dot + 1));
-    if (point <= 65535) a.point = static_cast<uint16_t>(point);
-  }
-  out = a;
-  return true;
-}
-
 std::string OwnAddressText(std::string_view entry) {
   const size_t at = entry.find('@');
   return Trim(entry.substr(0, at));

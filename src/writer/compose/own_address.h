@@ -1,7 +1,8 @@
-// The user's own addresses (AKAs) as composing uses them: the 4D text of an entry, the
-// parse that keeps a five-digit point, and ChooseOwnAka, which lets the user pick one for
-// a netmail from a menu (hot keys 1 to 9, 0, then 1 again). Addresses are never cut: a point
-// address or an entry with a domain keeps its whole 4D text.
+// The user's own addresses (AKAs) as composing uses them: the 4D text of an entry (read
+// with ParseFullAddress of core/fidoaddr.h, which keeps a five-digit point), and
+// ChooseOwnAka, which lets the user pick one for a netmail from a menu (hot keys 1 to 9,
+// 0, then 1 again). Addresses are never cut: a point address or an entry with a domain
+// keeps its whole 4D text.
 //
 //   FidoAddr own{};
 //   if (ParseFullAddress(OwnAddressText(entry), FidoAddr{}, own)) ctx.Header.OrigAddr = own;
@@ -12,17 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/fidoaddr.h"
+
 namespace velmora {
 
 struct AreaContext;
-struct FidoAddr;
 class TCollection;
 class TMenu;
-
-// Parses an address the user typed or an own address, against def. Unlike the general
-// parser, which takes a point of more than four digits as 0, a point up to 65535 is kept
-// whole ("2:5020/1042.12345"), so that a point's own address is never made wrong.
-[[nodiscard]] bool ParseFullAddress(std::string_view text, const FidoAddr& def, FidoAddr& out);
 
 // The 4D part of an own-address entry: the text before a "@domain" and blanks trimmed.
 std::string OwnAddressText(std::string_view entry);

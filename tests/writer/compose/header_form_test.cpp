@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/crc32.h"
+#include "msgbase/jam_testutil.h"
 #include "nodelist/address_book.h"
 #include "platform/temp_dir_testutil.h"
 #include "reader/header_form.h"
@@ -270,6 +272,35 @@ TEST_F(HeaderFormTest, PointAddressReachesTheOriginLine) {
   Key(kbEnter);
   const std::string body = testing::GetFile(home / "velmora.msg");
   EXPECT_NE(body.find(" * Origin: no origin (2:5020/1042.12345)\n"), std::string::npos) << body;
+}
+
+// A netmail from a point with a five-digit number, its bytes written from the published
+// JAM layout: the reply goes to that point (not to its boss node 2:5020/1042) and is sent
+// from the own address of its net.
+TEST_F(HeaderFormTest, AReplyToAFiveDigitPointGoesToThatPoint) {
+  AreaItem& a = testing::AddArea(GlobalSetup().Areas, "NETMAIL", kBaseJam, home / "NETMAIL");
+  a.Kind = kKindNetmail;
+  testing::HandJamMsg m;
+  m.attribute = 0x02000000;  // MSG_TYPENET
+  m.subfields = {{0, "2:5020/1042.12345"}, {1, "2:5020/1042"}, {2, "Pete Point"}, {3, "Sysop"},
+                 {6, "Ping"}, {4, "2:5020/1042.12345 1a2b3c4d"}};
+  m.text = "Hello\r";
+  m.user_crc = JamNameCrc("sysop");
+  testing::WriteHandJamBase(home / "NETMAIL", 1, {m}, 1);
+  OpenArea(&a);
+  ASSERT_NE(reader(), nullptr);
+  AreaContext& ctx = reader()->Context;
+  EXPECT_EQ(ctx.Header.OrigAddr, (FidoAddr{2, 5020, 1042, 12345}));
+  testing::PutFile(home / "reply.tpl", "@QUOTED To @TADDR (@OADDR) from @CADDR\n");
+  ctx.Profile->Template = home / "reply.tpl";
+  Command(cmReply);
+  ASSERT_TRUE(FormShownOn(panel()));
+  EXPECT_EQ(panel().ToAddrLine->data, "2:5020/1042.12345");
+  home.driver->PushKey(kbEnter);  // the compose menu's first item: edit
+  Key(kbEnter);
+  EXPECT_EQ(ctx.Header.OwnAddrText, "2:5020/1042");
+  const std::string body = testing::GetFile(home / "velmora.msg");
+  EXPECT_NE(body.find(" To 2:5020/1042.12345 (2:5020/1042.12345) from 2:5020/1042\n"), std::string::npos) << body;
 }
 
 // A reader tool with "@FILE" gets the shown text and, with flag 40h, its output is shown.

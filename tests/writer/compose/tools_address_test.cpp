@@ -116,6 +116,48 @@ TEST(OwnAddress, BestChoiceForTheDestination) {
   EXPECT_EQ(OwnAddressText(" 2:5020/1042.12345@fidonet "), "2:5020/1042.12345");
 }
 
+// Route masks: a part given as "*" (or 0, or left out after "/") matches anything there,
+// so "2:*" covers zone 2 and "2:5020/*" net 5020; "2:5020" names node 5020 of net 5020,
+// as when it is typed as an address. Blanks around the entries of a list do not count.
+TEST(OwnAddress, RouteMaskScores) {
+  const struct {
+    const char* masks;
+    const char* dest;
+    bool strict;
+    int score;
+  } cases[] = {
+      {"2:*", "2:5020/1042", true, 2},
+      {"2:*", "1:5020/1042", true, 0},
+      {"2:5020/*", "2:5020/1042", true, 3},
+      {"2:5020/*", "2:463/1042", true, 0},
+      {"2:5020/", "2:5020/1042", true, 3},
+      {"2:5020/1042.*", "2:5020/1042.12345", true, 4},
+      {"2:5020", "2:5020/1042", true, 0},
+      {"2:5020", "2:5020/5020", true, 4},
+      {"1:*;2:5020/*", "2:5020/9", true, 3},
+      {"1:*, 2:463/*, 2:5020/*", "2:5020/9", true, 3},
+      {"1:*, 2:463/*", "2:5020/9", true, 0},
+      {"", "2:5020/9", true, 1},
+      {"*", "2:5020/9", true, 1},
+      {"2:5020/1042", "2:5020/1042", false, 4},
+      {"2:5020/1042.12345@fidonet", "2:5020/9", false, 3},
+      {"2:463/1", "2:5020/9", false, 2},
+      {"1:463/1", "2:5020/9", false, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AkaMatchScore(c.masks, c.dest, c.strict), c.score)
+        << '"' << c.masks << "\" to " << c.dest << (c.strict ? " strict" : "");
+  }
+  // The first own address has a mask: every entry is scored by its mask.
+  testing::ComposeFixture f;
+  testing::SetAkas({"2:463/5", "2:5020/1042.12345", "1:1/1"}, {"2:463/*", "2:5020/*, 2:5030/*", "1:*"});
+  const TCollection& akas = *GlobalSetup().Lists.Akas;
+  EXPECT_EQ(BestOwnAka(FidoAddr{2, 5030, 7, 0}, akas, 0), 1);
+  EXPECT_EQ(BestOwnAka(FidoAddr{1, 2, 3, 0}, akas, 0), 2);
+  EXPECT_EQ(BestOwnAka(FidoAddr{2, 463, 9, 0}, akas, 2), 0);
+  EXPECT_EQ(BestOwnAka(FidoAddr{3, 1, 1, 0}, akas, 2), 2);  // no mask fits: the current one
+}
+
 TEST(OwnAddress, GetOwnAddressAndMenu) {
   testing::ComposeFixture f;
   testing::SetAkas({"2:5020/1", "2:5020/1042.12345@fidonet"});
