@@ -39,13 +39,22 @@ bool Editing(const AreaContext& ctx) { return ctx.TemplateSection == "@EDIT" || 
 
 ReaderWindow* ReaderOf(MsgHeaderPanel& panel) { return dynamic_cast<ReaderWindow*>(panel.Context.ReaderWin); }
 
-// The form's fields into Header (ToAddr without a leading "/").
+// The form's fields into Header (ToAddr without a leading "/"). The From address is the
+// writer's own: it is read against the own address, never against what Header held
+// before the form, which for a reply or a comment is the answered message's sender (an
+// empty own address would otherwise sign the reply with the sender's address). An edited
+// message keeps its stored origin as the default.
 void StoreForm(AreaContext& ctx, HeaderFormData data) {
   if (data.ToAddr.starts_with("/")) data.ToAddr.erase(0, 1);
   MsgHeaderInfo& h = ctx.Header;
   h.FromName = data.FromName;
-  FidoAddr a = h.OrigAddr;
-  if (ParseFullAddress(data.FromAddr, h.OrigAddr, a)) h.OrigAddr = a;
+  FidoAddr own = h.OrigAddr;
+  if (!Editing(ctx)) {
+    own = FidoAddr{};
+    (void)ParseFullAddress(h.OwnAddrText, FidoAddr{}, own);
+  }
+  FidoAddr a = own;
+  h.OrigAddr = ParseFullAddress(data.FromAddr, own, a) ? a : own;
   h.ToName = data.ToName;
   a = h.DestAddr;
   if (ParseFullAddress(data.ToAddr, h.OrigAddr, a)) h.DestAddr = a;

@@ -303,6 +303,31 @@ TEST_F(HeaderFormTest, AReplyToAFiveDigitPointGoesToThatPoint) {
   EXPECT_NE(body.find(" To 2:5020/1042.12345 (2:5020/1042.12345) from 2:5020/1042\n"), std::string::npos) << body;
 }
 
+// A first-run setup has one own address, empty: a reply must not be signed with the
+// answered message's sender (its origin line, and the OADDRESS and MSGID made from it).
+TEST_F(HeaderFormTest, AReplyWithoutAnOwnAddressClaimsNotTheSendersAddress) {
+  testing::SetAkas({""});
+  AreaItem& a = testing::AddArea(GlobalSetup().Areas, "ECHO", kBaseJam, home / "ECHO");
+  a.Kind = kKindEcho;
+  testing::HandJamMsg m;
+  m.attribute = 0x01000000;  // MSG_TYPEECHO
+  m.subfields = {{0, "2:5020/103"}, {2, "John Smith"}, {3, "All"}, {6, "Hi"}};
+  m.text = "Hello\r";
+  m.user_crc = JamNameCrc("all");
+  testing::WriteHandJamBase(home / "ECHO", 1, {m}, 1);
+  OpenArea(&a);
+  ASSERT_NE(reader(), nullptr);
+  EXPECT_EQ(reader()->Context.Header.OrigAddr, (FidoAddr{2, 5020, 103, 0}));
+  Command(cmReply);
+  ASSERT_TRUE(FormShownOn(panel()));
+  EXPECT_EQ(panel().FromAddrLine->data, "");
+  home.driver->PushKey(kbEnter);  // the compose menu's first item: edit
+  Key(kbEnter);
+  const std::string body = testing::GetFile(home / "velmora.msg");
+  EXPECT_EQ(body.find("2:5020/103"), std::string::npos) << body;
+  EXPECT_NE(body.find(" * Origin: no origin (" + AddrToStr(FidoAddr{}) + ")\n"), std::string::npos) << body;
+}
+
 // A reader tool with "@FILE" gets the shown text and, with flag 40h, its output is shown.
 TEST_F(HeaderFormTest, ReaderToolGetsTheTextAndItsOutputIsShown) {
   OpenOneMessageEcho();
